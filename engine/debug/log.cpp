@@ -1,0 +1,122 @@
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/debug/debug.h"
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    bool enabled = true;
+    bool toStderr = true;
+    std::ofstream file;
+    std::vector<LogCapture*> captures;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+}  // namespace
+
+void Debug::Log(std::string_view text) { Write(LogLevel::Info, {}, text); }
+void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, {}, text); }
+void Debug::LogError(std::string_view text) { Write(LogLevel::Error, {}, text); }
+void Debug::LogTag(LogLevel level, std::string_view tag, std::string_view text) { Write(level, tag, text); }
+
+void Debug::Write(LogLevel level, std::string_view tag, std::string_view text) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    LogLine line{level, std::string(tag), std::string(text), s.enabled};
+    for (LogCapture* c : s.captures) c->Add(line);
+    if (!s.enabled) return;
+    std::string out = "[" + std::string(LevelName(level)) + "] ";
+    if (!tag.empty()) out += std::string(tag) + ": ";
+    out += text;
+    out += '\n';
+    if (s.toStderr) std::fputs(out.c_str(), stderr);
+    if (s.file.is_open()) {
+        s.file << out;
+        s.file.flush();
+    }
+}
+
+void Debug::SetEnabled(bool on) {
+    std::lock_guard lock(State().mutex);
+    State().enabled = on;
+}
+
+bool Debug::IsEnabled() {
+    std::lock_guard lock(State().mutex);
+    return State().enabled;
+}
+
+void Debug::SetStderr(bool on) {
+    std::lock_guard lock(State().mutex);
+    State().toStderr = on;
+}
+
+bool Debug::SetFile(const std::string& path) {
+    std::lock_guard lock(State().mutex);
+    LogState& s = State();
+    if (s.file.is_open()) s.file.close();
+    if (path.empty()) return true;
+    s.file.open(path, std::ios::out | std::ios::app);
+    return s.file.is_open();
+}
+
+LogCapture::LogCapture() {
+    std::lock_guard lock(State().mutex);
+    State().captures.push_back(this);
+}
+
+LogCapture::~LogCapture() {
+    std::lock_guard lock(State().mutex);
+    auto& v = State().captures;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void LogCapture::Add(const LogLine& line) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(line);
+}
+
+std::vector<LogLine> LogCapture::Lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+bool LogCapture::Contains(std::string_view needle) const { return Count(needle) > 0; }
+
+int LogCapture::Count(std::string_view needle) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.text.find(needle) != std::string::npos;
+    }));
+}
+
+bool LogCapture::ContainsEmitted(std::string_view needle) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.emitted && l.text.find(needle) != std::string::npos;
+    });
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+}  // namespace engine
