@@ -1,0 +1,48 @@
+#pragma once
+// The tests' fixture: a headless engine per test with a temporary data folder, fixed frame time,
+// seeded random and captured log, plus helpers to step time and to drive input.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/debug/debug.h"
+#include "engine/time/time.h"
+
+namespace tessel::test {
+
+/// A temporary folder removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Ends this run and starts a fresh one on the same data folder (an app restart).
+    void Restart();
+    engine::EngineConfig Config() const;
+
+    void StepFrames(int frames) { engine_->StepFrames(frames); }
+    void StepSeconds(double seconds) { engine_->StepSeconds(seconds); }
+    engine::Engine& engine() { return *engine_; }
+    const std::string& dataPath() const { return data_.path(); }
+
+    engine::LogCapture log;
+
+private:
+    TempDir data_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace tessel::test
