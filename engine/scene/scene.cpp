@@ -78,6 +78,47 @@ Scene SceneManager::DontDestroyOnLoadScene() {
     return {s->name, s->handle};
 }
 
+namespace {
+std::map<std::string, Templates::Builder, std::less<>>& TemplateRegistry() {
+    static std::map<std::string, Templates::Builder, std::less<>> r;
+    return r;
+}
+RunValue<std::map<std::string, Ref<GameObject>, std::less<>>> g_prototypes;
+}  // namespace
+
+void Templates::Register(std::string path, Builder builder) { TemplateRegistry()[std::move(path)] = std::move(builder); }
+
+bool Templates::Has(std::string_view path) { return TemplateRegistry().find(path) != TemplateRegistry().end(); }
+
+GameObject* Templates::Get(std::string_view path) {
+    auto& built = *g_prototypes;
+    if (auto it = built.find(path); it != built.end())
+        if (GameObject* go = it->second.Get()) return go;
+    auto reg = TemplateRegistry().find(path);
+    if (reg == TemplateRegistry().end()) {
+        Debug::LogError("Templates: no template at '" + std::string(path) + "'");
+        return nullptr;
+    }
+    World& w = World::Get();
+    SceneRecord* outer = w.buildTarget;
+    w.buildTarget = w.Prototypes();
+    ++w.deferWake;
+    GameObject* root = nullptr;
+    try {
+        root = reg->second();
+    } catch (...) {
+        ReportStepException(nullptr, ("building template " + std::string(path)).c_str());
+    }
+    --w.deferWake;
+    w.buildTarget = outer;
+    if (root && !root->isPrototype()) {
+        Debug::LogError("Templates: the builder of '" + std::string(path) + "' returned an object outside the template");
+        root = nullptr;
+    }
+    if (root) built[std::string(path)] = root;
+    return root;
+}
+
 void World::UnloadScene(SceneRecord* scene) {
     auto roots = scene->roots;
     for (Transform* r : roots) MarkDestroy(r->gameObject(), DestroyReason::SceneUnload);

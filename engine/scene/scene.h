@@ -63,6 +63,20 @@ public:
     static StaticEvent<std::string> sceneLoadFailed;
 };
 
+/// Reusable object trees (popups, buttons, panels) found by resource path. A template is built once per
+/// run into an inactive prototype that never wakes and is never found; Instantiate copies it, so a
+/// change made to the prototype lasts for the run.
+class Templates {
+public:
+    /// Builds the tree and returns its root.
+    using Builder = std::function<GameObject*()>;
+    /// Registrations last for the process, across runs.
+    static void Register(std::string path, Builder builder);
+    static bool Has(std::string_view path);
+    /// The run's prototype, built on first use; null with a log line for an unknown path.
+    static GameObject* Get(std::string_view path);
+};
+
 /// Registers a builder at static initialisation: `static SceneRegistration reg("MainScene", &Build);`
 struct SceneRegistration {
     SceneRegistration(std::string name, SceneManager::Builder builder) {

@@ -112,3 +112,41 @@ TEST_F(SceneLoads, ObjectsKnowTheirSceneAndWhetherItIsLoaded) {
 }
 
 }  // namespace
+
+namespace {
+
+class TemplateTest : public tessel::test::EngineTest {};
+
+TEST_F(TemplateTest, PrototypeIsBuiltOncePerRunNeverWakesAndCopiesDo) {
+    static int builds = 0;
+    builds = 0;
+    Templates::Register("UI/test_panel", [] {
+        ++builds;
+        GameObject* root = GameObject::Create("Panel");
+        root->AddComponent<tessel::test::Recorder>()->label = "panel";
+        return root;
+    });
+    Journal().clear();
+    GameObject* proto = Templates::Get("UI/test_panel");
+    ASSERT_NE(proto, nullptr);
+    EXPECT_EQ(Templates::Get("UI/test_panel"), proto);
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(proto->isPrototype());
+    EXPECT_EQ(GameObject::Find("Panel"), nullptr) << "prototypes are never found";
+    StepFrames(1);
+    EXPECT_TRUE(Journal().empty()) << "prototypes never wake or update";
+
+    proto->SetName("Changed");  // a change to the template lasts for the run
+    GameObject* copy = Instantiate(proto);
+    EXPECT_EQ(copy->name(), "Changed");
+    EXPECT_FALSE(copy->isPrototype());
+    EXPECT_EQ(Journal(), (Strings{"panel.Awake", "panel.OnEnable"}));
+
+    Restart();
+    EXPECT_EQ(Templates::Get("UI/test_panel")->name(), "Panel");
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(Templates::Get("UI/none"), nullptr);
+    EXPECT_TRUE(log.Contains("no template at 'UI/none'"));
+}
+
+}  // namespace
