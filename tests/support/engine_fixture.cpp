@@ -30,9 +30,10 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() { engine_.reset(); }
 
-void EngineTest::Restart() {
+void EngineTest::Restart(const std::function<void()>& betweenRuns) {
     engine_->Quit();
     engine_.reset();
+    if (betweenRuns) betweenRuns();
     engine_ = std::make_unique<engine::Engine>(Config());
 }
 

@@ -3,6 +3,7 @@
 // seeded random and captured log, plus helpers to step time and to drive input.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,8 +30,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Ends this run and starts a fresh one on the same data folder (an app restart).
-    void Restart();
+    /// Ends this run as a quitting user would and starts a fresh one on the same data folder;
+    /// `betweenRuns` runs while no engine exists (to tamper with files, say).
+    void Restart(const std::function<void()>& betweenRuns = {});
     engine::EngineConfig Config() const;
 
     void StepFrames(int frames) { engine_->StepFrames(frames); }

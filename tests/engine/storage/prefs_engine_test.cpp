@@ -21,8 +21,7 @@ TEST_F(PrefsAcrossRuns, QuitSavesAndTheNextRunLoadsFromTheDataFolder) {
 TEST_F(PrefsAcrossRuns, CorruptFileIsMovedAsideAndTheRunStartsEmpty) {
     PlayerPrefs::SetInt("kept", 1);
     PlayerPrefs::Save();
-    ASSERT_TRUE(File::WriteAllText(dataPath() + "/prefs.json", "{not json").Ok());
-    Restart();
+    Restart([&] { ASSERT_TRUE(File::WriteAllText(dataPath() + "/prefs.json", "{not json").Ok()); });
     EXPECT_FALSE(PlayerPrefs::HasKey("kept"));
     EXPECT_TRUE(File::Exists(dataPath() + "/prefs.json.bad"));
     EXPECT_TRUE(log.Contains("prefs.json"));
