@@ -1,7 +1,7 @@
 # Two entry points for a fresh machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench fuzz clean
 
 deps:
 	./scripts/setup-deps
@@ -23,6 +23,15 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# Each fuzz target for FUZZ_SECONDS (clang and its sanitizer runtime are needed).
+FUZZ_SECONDS ?= 20
+fuzz: deps
+	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_FUZZ=ON -DTESSEL_TESTS=OFF -DTESSEL_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS)
+	for f in build-fuzz/fuzz/fuzz_*; do [ -x "$$f" ] || continue; \
+	  mkdir -p build-fuzz/corpus/$$(basename $$f); \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 build-fuzz/corpus/$$(basename $$f) 2>&1 | tail -n 3 || exit 1; done
 
 clean:
 	rm -rf build build-test build-bench

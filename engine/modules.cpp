@@ -1,7 +1,10 @@
 // Wires the engine's modules into each new run.
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
+#include "engine/time/clock.h"
+#include "engine/time/random.h"
 #include "engine/time/time.h"
 
 namespace engine::detail {
@@ -12,6 +15,11 @@ void InstallModules(Engine& engine) {
     Paths::SetStreamingAssetsPath(c.streamingAssetsPath);
     Paths::SetResourcesPath(c.resourcesPath);
     PlayerPrefs::Load();
+    Random::InitState(c.seed);
+    // Stopwatches follow the run's real time, so headless runs time prompts by frames, not by the host.
+    Clock::SetMonotonicSource([] { return Time::realtimeSinceStartupAsDouble(); });
+    Input::SetScreenSize(c.screenWidth, c.screenHeight);
+    engine.AddPhaseHook(FramePhase::Input, [] { Input::BeginFrame(Time::realtimeSinceStartupAsDouble()); });
 
     // Templates are reachable by resource path too; the run owns the prototypes, so the cache holds
     // them without owning them.
@@ -27,5 +35,7 @@ void InstallModules(Engine& engine) {
 }
 
 void SaveOnQuit() { PlayerPrefs::Save(); }
+
+void UninstallModules() { Clock::SetMonotonicSource({}); }
 
 }  // namespace engine::detail

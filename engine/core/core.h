@@ -203,6 +203,8 @@ public:
     virtual void FixedUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// Immediate-mode debug GUI pass, once a frame in the render phase while active and enabled.
+    virtual void OnGUI();
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationFocus(bool focused) {}
     virtual void OnApplicationQuit() {}
@@ -236,7 +238,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;   // OnEnable ran and OnDisable not since
     bool destroyed_ = false;       // OnDestroy ran
-    uint8_t updateFlags_ = 0x7;    // Update, LateUpdate, FixedUpdate may be declared
+    uint8_t updateFlags_ = 0xF;    // Update, LateUpdate, FixedUpdate, OnGUI may be declared
     DestroyReason destroyReason_ = DestroyReason::NotDestroyed;
 };
 

@@ -94,6 +94,14 @@ private:
     std::vector<std::shared_ptr<Entry>> entries_;
 };
 
+/// Wraps a callback so that it does nothing once `owner` is gone (a stored member callback).
+template <class T, class F>
+auto Guard(Ref<T> owner, F fn) {
+    return [owner, fn = std::move(fn)](auto&&... args) {
+        if (owner.Get()) fn(std::forward<decltype(args)>(args)...);
+    };
+}
+
 /// An event that lives in a static: it empties at the start of every run.
 template <class... Args>
 class StaticEvent : public Event<Args...> {

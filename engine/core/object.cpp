@@ -107,6 +107,10 @@ void Component::FixedUpdate() {
     updateFlags_ &= ~4u;
     World::Get().listsDirty = true;
 }
+void Component::OnGUI() {
+    updateFlags_ &= ~8u;
+    World::Get().listsDirty = true;
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;

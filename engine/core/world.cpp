@@ -77,6 +77,7 @@ void World::RegisterComponent(Component* c) {
     if (c->updateFlags_ & 1) updateList.push_back(c);
     if (c->updateFlags_ & 2) lateUpdateList.push_back(c);
     if (c->updateFlags_ & 4) fixedUpdateList.push_back(c);
+    if (c->updateFlags_ & 8) guiList.push_back(c);
 }
 
 void World::SetRoot(Transform* t, SceneRecord* scene) {
@@ -339,6 +340,7 @@ void World::NullOutDestroyed() {
     null(updateList);
     null(lateUpdateList);
     null(fixedUpdateList);
+    null(guiList);
     null(pendingStart);
     listsDirty = true;
 }
@@ -350,6 +352,7 @@ void World::Compact() {
     std::erase_if(updateList, gone(1));
     std::erase_if(lateUpdateList, gone(2));
     std::erase_if(fixedUpdateList, gone(4));
+    std::erase_if(guiList, gone(8));
     std::erase_if(pendingStart, [](Component* c) { return !c || c->destroyed_ || c->started_; });
     std::erase_if(delayedCalls, [](const DelayedCall& d) { return d.cancelled; });
     listsDirty = false;

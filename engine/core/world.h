@@ -18,6 +18,8 @@ namespace detail {
 void InstallModules(Engine& engine);
 /// What the run keeps at quit (the preference store).
 void SaveOnQuit();
+/// Drops what points into the ending run.
+void UninstallModules();
 }  // namespace detail
 
 struct SceneRecord {
@@ -89,7 +91,7 @@ struct World {
 
     // Objects and per-phase lists (creation order; null entries are compacted away).
     std::vector<std::unique_ptr<GameObject>> objects;
-    std::vector<Component*> updateList, lateUpdateList, fixedUpdateList;
+    std::vector<Component*> updateList, lateUpdateList, fixedUpdateList, guiList;
     std::vector<Component*> pendingStart;
     bool listsDirty = false;
     std::vector<Ref<Object>> destroyQueue;
@@ -164,7 +166,7 @@ struct World {
 
     // Phases.
     void RunStartPhase();
-    void RunUpdatePhase(int which);  // 0 Update, 1 LateUpdate, 2 FixedUpdate
+    void RunUpdatePhase(int which);  // 0 Update, 1 LateUpdate, 2 FixedUpdate, 3 OnGUI
 };
 
 /// Logs the exception being handled, naming the component and the step. Call only inside a catch.

@@ -38,6 +38,11 @@ public:
     static void SetStderr(bool on);
     /// Also append emitted lines to this file; empty closes it.
     static bool SetFile(const std::string& path);
+
+    /// Called with every emitted line (after the sinks), on the thread that logged. Listeners end with
+    /// the run. Returns an id for RemoveListener.
+    static int AddListener(std::function<void(const LogLine&)> listener);
+    static void RemoveListener(int id);
 };
 
 /// Records every line logged while it lives (nests: each capture sees all lines).

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/core/run.h"
 #include "engine/debug/debug.h"
 
 namespace engine {
@@ -9,6 +10,8 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
+    std::vector<std::pair<int, std::function<void(const LogLine&)>>> listeners;
+    int nextListener = 1;
     bool enabled = true;
     bool toStderr = true;
     std::ofstream file;
@@ -17,6 +20,14 @@ struct LogState {
 
 LogState& State() {
     static LogState state;
+    static const bool reset = [] {
+        OnNewRun([] {
+            std::lock_guard lock(state.mutex);
+            state.listeners.clear();
+        });
+        return true;
+    }();
+    (void)reset;
     return state;
 }
 
@@ -38,10 +49,11 @@ void Debug::LogTag(LogLevel level, std::string_view tag, std::string_view text) 
 
 void Debug::Write(LogLevel level, std::string_view tag, std::string_view text) {
     LogState& s = State();
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
     LogLine line{level, std::string(tag), std::string(text), s.enabled};
     for (LogCapture* c : s.captures) c->Add(line);
     if (!s.enabled) return;
+    auto listeners = s.listeners;
     std::string out = "[" + std::string(LevelName(level)) + "] ";
     if (!tag.empty()) out += std::string(tag) + ": ";
     out += text;
@@ -51,6 +63,21 @@ void Debug::Write(LogLevel level, std::string_view tag, std::string_view text) {
         s.file << out;
         s.file.flush();
     }
+    lock.unlock();
+    // Outside the lock: a listener may log in turn.
+    for (auto& [id, fn] : listeners) fn(line);
+}
+
+int Debug::AddListener(std::function<void(const LogLine&)> listener) {
+    std::lock_guard lock(State().mutex);
+    int id = State().nextListener++;
+    State().listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Debug::RemoveListener(int id) {
+    std::lock_guard lock(State().mutex);
+    std::erase_if(State().listeners, [id](const auto& l) { return l.first == id; });
 }
 
 void Debug::SetEnabled(bool on) {

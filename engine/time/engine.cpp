@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/debug/debug.h"
+#include "engine/debug/gui.h"
 #include "engine/time/time.h"
 
 namespace engine {
@@ -106,9 +107,12 @@ void World::RunStartPhase() {
 }
 
 void World::RunUpdatePhase(int which) {
-    std::vector<Component*>& list = which == 0 ? updateList : which == 1 ? lateUpdateList : fixedUpdateList;
+    std::vector<Component*>& list = which == 0   ? updateList
+                                    : which == 1 ? lateUpdateList
+                                    : which == 2 ? fixedUpdateList
+                                                 : guiList;
     const uint8_t bit = static_cast<uint8_t>(1u << which);
-    static const char* const names[] = {"Update", "LateUpdate", "FixedUpdate"};
+    static const char* const names[] = {"Update", "LateUpdate", "FixedUpdate", "OnGUI"};
     // Components added during the loop wait for their Start; index access survives growth.
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -116,12 +120,12 @@ void World::RunUpdatePhase(int which) {
         if (!c || !(c->updateFlags_ & bit) || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy())
             continue;
         try {
-            if (which == 0)
-                c->Update();
-            else if (which == 1)
-                c->LateUpdate();
-            else
-                c->FixedUpdate();
+            switch (which) {
+                case 0: c->Update(); break;
+                case 1: c->LateUpdate(); break;
+                case 2: c->FixedUpdate(); break;
+                default: c->OnGUI(); break;
+            }
         } catch (...) {
             ReportStepException(c, names[which]);
         }
@@ -143,6 +147,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     if (g_engine != this) return;
+    detail::UninstallModules();
     delete World::current;
     World::current = nullptr;
     g_engine = nullptr;
@@ -177,6 +182,10 @@ void Engine::RunPhase(FramePhase phase) {
         case FramePhase::DelayedCalls: w.RunDelayedCalls(); break;
         case FramePhase::Routines: w.RunRoutines(false); break;
         case FramePhase::LateUpdate: w.RunUpdatePhase(1); break;
+        case FramePhase::Render:
+            Gui::BeginFrame();
+            w.RunUpdatePhase(3);
+            break;
         case FramePhase::EndOfFrame: w.RunRoutines(true); break;
         case FramePhase::Destruction:
             w.FlushDestroyed();

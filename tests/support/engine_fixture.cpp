@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/input/input.h"
+
 namespace tessel::test {
 
 TempDir::TempDir() {
@@ -29,6 +31,39 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() { engine_.reset(); }
+
+void EngineTest::Tap(engine::Vector2 at) {
+    Press(at);
+    Release(at);
+}
+
+void EngineTest::Press(engine::Vector2 at) {
+    engine::Input::QueuePointerDown(at);
+    StepFrames(1);
+}
+
+void EngineTest::Move(engine::Vector2 to) {
+    engine::Input::QueuePointerMove(to);
+    StepFrames(1);
+}
+
+void EngineTest::Release(engine::Vector2 at) {
+    engine::Input::QueuePointerUp(at);
+    StepFrames(1);
+}
+
+void EngineTest::Drag(engine::Vector2 from, engine::Vector2 to, int frames) {
+    Press(from);
+    for (int i = 1; i <= frames; ++i) Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+    Release(to);
+}
+
+void EngineTest::Back() {
+    engine::Input::QueueKeyDown(engine::KeyCode::Escape);
+    StepFrames(1);
+    engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+    StepFrames(1);
+}
 
 void EngineTest::Restart(const std::function<void()>& betweenRuns) {
     engine_->Quit();

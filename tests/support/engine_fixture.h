@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/debug/debug.h"
 #include "engine/time/time.h"
 
@@ -37,6 +38,17 @@ protected:
 
     void StepFrames(int frames) { engine_->StepFrames(frames); }
     void StepSeconds(double seconds) { engine_->StepSeconds(seconds); }
+
+    // Pointer and back key, in screen pixels from the bottom left. Each runs the frames it needs.
+    /// Press in one frame, release in the next.
+    void Tap(engine::Vector2 at);
+    void Press(engine::Vector2 at);
+    void Move(engine::Vector2 to);
+    void Release(engine::Vector2 at);
+    /// Press at `from`, move to `to` over `frames` frames, release there.
+    void Drag(engine::Vector2 from, engine::Vector2 to, int frames = 10);
+    /// Escape down in one frame, up in the next.
+    void Back();
     engine::Engine& engine() { return *engine_; }
     const std::string& dataPath() const { return data_.path(); }
 

@@ -80,3 +80,35 @@ TEST_F(Events, RunValuesReturnToTheirStartAtEveryRun) {
 }
 
 }  // namespace
+
+namespace {
+
+class Listeners : public tessel::test::EngineTest {};
+
+TEST_F(Listeners, GuardedCallbackIsANoOpOnceItsOwnerIsGone) {
+    GameObject* owner = GameObject::Create("owner");
+    int n = 0;
+    auto cb = Guard(Ref<GameObject>(owner), [&](int add) { n += add; });
+    cb(2);
+    Destroy(owner);
+    StepFrames(1);
+    cb(5);
+    EXPECT_EQ(n, 2);
+}
+
+TEST_F(Listeners, LogListenersSeeEmittedLinesOnlyAndEndWithTheRun) {
+    std::vector<std::string> seen;
+    Debug::AddListener([&](const LogLine& l) { seen.push_back(l.text); });
+    Debug::Log("one");
+    Debug::SetEnabled(false);
+    Debug::Log("hidden");
+    Debug::SetEnabled(true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"one"}));
+    EXPECT_TRUE(log.Contains("hidden")) << "captures keep suppressed lines for tests";
+    EXPECT_FALSE(log.ContainsEmitted("hidden"));
+    Restart();
+    Debug::Log("two");
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+}  // namespace

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 class InputScriptTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Debug::SetStderr(false);
         ResetRun();
@@ -40,8 +40,8 @@ TEST_F(InputScriptTest, ParsesEveryEventKind) {
         int line;
     };
     const std::vector<Want> want = {
-        {0, ScriptEvent::Tap, {10, 20}, 3},        {0.5, ScriptEvent::Press, {1.5f, -2}, 5},
-        {0.75, ScriptEvent::Move, {3, 4}, 6},      {0.75, ScriptEvent::Release, {100, 0.25f}, 7},
+        {0, ScriptEvent::Tap, {10, 20}, 3},   {0.5, ScriptEvent::Press, {1.5f, -2}, 5},
+        {0.75, ScriptEvent::Move, {3, 4}, 6}, {0.75, ScriptEvent::Release, {100, 0.25f}, 7},
         {12, ScriptEvent::Back, {0, 0}, 8},
     };
     ASSERT_EQ(events.size(), want.size());
@@ -95,7 +95,8 @@ TEST_F(InputScriptTest, RefusesMalformedLinesNamingTheLine) {
         events[0].at = 42;
         std::string error;
         EXPECT_FALSE(ParseInputScript(r.text, events, error)) << r.text;
-        EXPECT_NE(error.find("line " + std::to_string(r.line) + ":"), std::string::npos) << r.text << " -> " << error;
+        EXPECT_NE(error.find("line " + std::to_string(r.line) + ":"), std::string::npos)
+            << r.text << " -> " << error;
         EXPECT_NE(error.find(r.why), std::string::npos) << r.text << " -> " << error;
         EXPECT_TRUE(log.Contains(error)) << r.text;
         ASSERT_EQ(events.size(), 1u) << "refused script must leave the output alone: " << r.text;

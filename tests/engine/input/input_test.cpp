@@ -14,7 +14,7 @@ namespace {
 
 // A fresh run and a simulated clock at 60 frames per second.
 class InputFrames : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Debug::SetStderr(false);
         ResetRun();
@@ -47,7 +47,8 @@ std::vector<Device> Devices() {
         {"Pointer", [p] { Input::QueuePointerDown(p); }, [p] { Input::QueuePointerUp(p); },
          [] { return Input::GetMouseButtonDown(0); }, [] { return Input::GetMouseButton(0); },
          [] { return Input::GetMouseButtonUp(0); }},
-        {"Mouse0Key", [] { Input::QueueKeyDown(KeyCode::Mouse0); }, [] { Input::QueueKeyUp(KeyCode::Mouse0); },
+        {"Mouse0Key", [] { Input::QueueKeyDown(KeyCode::Mouse0); },
+         [] { Input::QueueKeyUp(KeyCode::Mouse0); },
          [] { return Input::GetKeyDown(KeyCode::Mouse0) && Input::GetMouseButtonDown(0); },
          [] { return Input::GetKey(KeyCode::Mouse0) && Input::GetMouseButton(0); },
          [] { return Input::GetKeyUp(KeyCode::Mouse0) && Input::GetMouseButtonUp(0); }},
@@ -68,14 +69,14 @@ class InputPressTable : public InputFrames, public ::testing::WithParamInterface
 TEST_P(InputPressTable, FollowsEveryStep) {
     const Device& d = GetParam();
     const std::vector<Step> steps = {
-        {Act::Down, true, true, false},   {Act::None, false, true, false},  // held across frames
-        {Act::Up, false, false, true},    {Act::None, false, false, false},
+        {Act::Down, true, true, false},    {Act::None, false, true, false},  // held across frames
+        {Act::Up, false, false, true},     {Act::None, false, false, false},
         {Act::DownUp, true, true, true},  // press and release in one frame
-        {Act::None, false, false, false},
-        {Act::Down, true, true, false},   {Act::Down, false, true, false},  // repeat while held
-        {Act::UpDown, false, false, true},                                  // the new press waits
-        {Act::None, true, true, false},   {Act::UpUp, false, false, true},  // second up ignored
-        {Act::Up, false, false, false},                                     // up with nothing held
+        {Act::None, false, false, false},  {Act::Down, true, true, false},
+        {Act::Down, false, true, false},                                     // repeat while held
+        {Act::UpDown, false, false, true},                                   // the new press waits
+        {Act::None, true, true, false},    {Act::UpUp, false, false, true},  // second up ignored
+        {Act::Up, false, false, false},                                      // up with nothing held
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
@@ -161,15 +162,33 @@ TEST_F(InputFrames, TouchGoesThroughItsPhases) {
         Vector2 pos, delta;
     };
     const std::vector<Row> rows = {
-        {[] { Input::QueuePointerDown({10, 10}); }, TouchPhase::Began, {10, 10}, {0, 0}},
+        {[] {
+             Input::QueuePointerDown({8, 10});
+             Input::QueuePointerMove({10, 10});
+         },
+         TouchPhase::Began,
+         {10, 10},
+         {0, 0}},
         {[] {}, TouchPhase::Stationary, {10, 10}, {0, 0}},
         {[] {
              Input::QueuePointerMove({12, 10});
              Input::QueuePointerMove({15, 14});
          },
-         TouchPhase::Moved, {15, 14}, {5, 4}},
-        {[] { Input::QueuePointerMove({15, 14}); }, TouchPhase::Stationary, {15, 14}, {0, 0}},
-        {[] { Input::QueuePointerUp({16, 14}); }, TouchPhase::Ended, {16, 14}, {1, 0}},
+         TouchPhase::Moved,
+         {15, 14},
+         {5, 4}},
+        {[] {
+             Input::QueuePointerMove({15, 14});
+         },
+         TouchPhase::Stationary,
+         {15, 14},
+         {0, 0}},
+        {[] {
+             Input::QueuePointerUp({16, 14});
+         },
+         TouchPhase::Ended,
+         {16, 14},
+         {1, 0}},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         rows[i].queue();
@@ -268,6 +287,17 @@ TEST_F(InputFrames, TapCountGrowsOnlyForQuickNearbyTaps) {
         ASSERT_EQ(Input::touchCount(), 1) << r.what;
         EXPECT_EQ(Input::GetTouch(0).tapCount, r.expected) << r.what;
     }
+
+    ResetRun();
+    std::vector<int> counts;
+    for (int i = 0; i < 3; ++i) {
+        Input::QueuePointerDown({100, 100});
+        FrameAt(2.0 + 0.2 * i);
+        counts.push_back(Input::GetTouch(0).tapCount);
+        Input::QueuePointerUp({100, 100});
+        FrameAt(2.1 + 0.2 * i);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(InputFrames, GetTouchOutOfRangeLogsAndDefaults) {
@@ -286,11 +316,8 @@ TEST_F(InputFrames, VirtualButtonsFollowTheirKeys) {
         bool fire1, cancel;
     };
     const std::vector<Row> rows = {
-        {KeyCode::Mouse0, true, false},
-        {KeyCode::LeftControl, true, false},
-        {KeyCode::Escape, false, true},
-        {KeyCode::Space, false, false},
-        {KeyCode::RightControl, false, false},
+        {KeyCode::Mouse0, true, false}, {KeyCode::LeftControl, true, false},   {KeyCode::Escape, false, true},
+        {KeyCode::Space, false, false}, {KeyCode::RightControl, false, false},
     };
     for (const Row& r : rows) {
         ResetRun();
@@ -452,6 +479,16 @@ TEST(KeyCodes, NamesMatchTheEnum) {
     EXPECT_STREQ(KeyCodeName(KeyCode::LeftArrow), "LeftArrow");
     EXPECT_STREQ(KeyCodeName(KeyCode::Mouse2), "Mouse2");
     EXPECT_STREQ(KeyCodeName(KeyCode::Count), "None");
+}
+
+TEST(KeyCodes, RangesAreContiguousForOffsetMapping) {
+    auto at = [](KeyCode first, int offset) {
+        return KeyCodeName(static_cast<KeyCode>(static_cast<int>(first) + offset));
+    };
+    for (int i = 0; i < 26; ++i)
+        EXPECT_EQ(std::string(at(KeyCode::A, i)), std::string(1, static_cast<char>('A' + i)));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(std::string(at(KeyCode::Alpha0, i)), "Alpha" + std::to_string(i));
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(std::string(at(KeyCode::F1, i)), "F" + std::to_string(i + 1));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 class ApplicationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Debug::SetStderr(false);
         ResetRun();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -27,14 +30,15 @@ std::string ReadFile(const fs::path& p) {
 
 std::vector<std::string> Names(const fs::path& dir) {
     std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) out.push_back(fs::relative(e.path(), dir).string());
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        out.push_back(fs::relative(e.path(), dir).string());
     std::sort(out.begin(), out.end());
     return out;
 }
 
 // A fresh temporary folder as the gallery root; HOME and XDG_CONFIG_HOME put back afterwards.
 class GalleryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Debug::SetStderr(false);
         ResetRun();
@@ -119,11 +123,16 @@ TEST_F(GalleryTest, RefusesUnsafeNamesAndWritesNothing) {
         std::string album, file;
     };
     const std::vector<Row> rows = {
-        {"/../Elsewhere", "a.png"}, {"..", "a.png"},   {"/..", "a.png"},     {"/a..b", "a.png"},
-        {"/a/b", "a.png"},          {"a/b", "a.png"},  {"//Tessel", "a.png"}, {"/Tessel/", "a.png"},
-        {"a\\b", "a.png"},          {".", "a.png"},    {"/Tes\x01sel", "a.png"}, {"/Tessel", ""},
-        {"/Tessel", "../a.png"},    {"/Tessel", ".."}, {"/Tessel", "."},     {"/Tessel", "sub/a.png"},
-        {"/Tessel", "/a.png"},      {"/Tessel", "a\\b.png"}, {"/Tessel", "a..png"}, {"/Tessel", "a\n.png"},
+        {"/../Elsewhere", "a.png"}, {"..", "a.png"},
+        {"/..", "a.png"},           {"/a..b", "a.png"},
+        {"/a/b", "a.png"},          {"a/b", "a.png"},
+        {"//Tessel", "a.png"},      {"/Tessel/", "a.png"},
+        {"a\\b", "a.png"},          {".", "a.png"},
+        {"/Tes\x01sel", "a.png"},   {"/Tessel", ""},
+        {"/Tessel", "../a.png"},    {"/Tessel", ".."},
+        {"/Tessel", "."},           {"/Tessel", "sub/a.png"},
+        {"/Tessel", "/a.png"},      {"/Tessel", "a\\b.png"},
+        {"/Tessel", "a..png"},      {"/Tessel", "a\n.png"},
     };
     for (const Row& r : rows) {
         LogCapture log;

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 class PermissionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Debug::SetStderr(false);
         ResetRun();
@@ -23,7 +23,9 @@ protected:
         PermissionCallbacks cb;
         cb.granted = [&](const std::string& n) { got += (n == name ? "granted" : "wrong name"); };
         cb.denied = [&](const std::string& n) { got += (n == name ? "denied" : "wrong name"); };
-        cb.deniedAndDontAskAgain = [&](const std::string& n) { got += (n == name ? "dontAsk" : "wrong name"); };
+        cb.deniedAndDontAskAgain = [&](const std::string& n) {
+            got += (n == name ? "dontAsk" : "wrong name");
+        };
         Permission::RequestUserPermission(name, cb);
         return got;
     }

@@ -1,0 +1,339 @@
+// tessel-world: the app in a window (SDL2), or headless for tests and scripted runs.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/text.h"
+#include "engine/debug/debug.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/storage.h"
+#include "engine/time/time.h"
+
+namespace {
+
+constexpr const char* kLaunchScene = "LaunchScene";
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;
+    std::optional<double> fixedDt;
+    std::string dataDir;
+    std::string scriptFile;
+    std::string logFile;
+    uint32_t seed = 0;
+    int width = 1280;
+    int height = 720;
+};
+
+void Usage(FILE* to) {
+    std::fputs(
+        "usage: tessel-world [--headless] [--frames N] [--fixed-dt S] [--data DIR] [--script FILE]\n"
+        "                    [--log FILE] [--seed N] [--size WxH]\n",
+        to);
+}
+
+/// Parses the command line; false (with a message) on anything it does not know.
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view flag) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "tessel-world: %.*s needs a value\n", static_cast<int>(flag.size()), flag.data());
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        auto bad = [&](std::string_view flag, const char* v) {
+            std::fprintf(stderr, "tessel-world: bad value for %.*s: %s\n", static_cast<int>(flag.size()), flag.data(), v);
+            return false;
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            const char* v = value(a);
+            if (!v) return false;
+            auto n = engine::ParseInt64(v);
+            if (!n || *n < 0) return bad(a, v);
+            o.frames = *n;
+        } else if (a == "--fixed-dt") {
+            const char* v = value(a);
+            if (!v) return false;
+            auto d = engine::ParseDouble(v);
+            if (!d || !(*d > 0 && *d <= 1)) return bad(a, v);
+            o.fixedDt = *d;
+        } else if (a == "--data") {
+            const char* v = value(a);
+            if (!v) return false;
+            o.dataDir = v;
+        } else if (a == "--script") {
+            const char* v = value(a);
+            if (!v) return false;
+            o.scriptFile = v;
+        } else if (a == "--log") {
+            const char* v = value(a);
+            if (!v) return false;
+            o.logFile = v;
+        } else if (a == "--seed") {
+            const char* v = value(a);
+            if (!v) return false;
+            auto n = engine::ParseInt64(v);
+            if (!n || *n < 0 || *n > 0xFFFFFFFFll) return bad(a, v);
+            o.seed = static_cast<uint32_t>(*n);
+        } else if (a == "--size") {
+            const char* v = value(a);
+            if (!v) return false;
+            std::string_view s = v;
+            size_t x = s.find('x');
+            auto w = x == std::string_view::npos ? std::nullopt : engine::ParseInt(s.substr(0, x));
+            auto h = x == std::string_view::npos ? std::nullopt : engine::ParseInt(s.substr(x + 1));
+            if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384) return bad(a, v);
+            o.width = *w;
+            o.height = *h;
+        } else if (a == "--help" || a == "-h") {
+            Usage(stdout);
+            std::exit(0);
+        } else {
+            std::fprintf(stderr, "tessel-world: unknown option %s\n", argv[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tessel-world";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tessel-world";
+    return "tessel-world-data";
+}
+
+/// The content folder: beside the executable when installed, else the source tree it was built from.
+std::string ContentDir(const char* argv0) {
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (!ec) {
+        auto beside = exe.parent_path() / "content";
+        if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    }
+    (void)argv0;
+    return TESSEL_CONTENT_DIR;
+}
+
+bool LoadScript(const std::string& path, engine::InputScript& out) {
+    std::string text;
+    if (!engine::File::ReadAllText(path, text)) {
+        std::fprintf(stderr, "tessel-world: cannot read script %s\n", path.c_str());
+        return false;
+    }
+    std::vector<engine::ScriptEvent> events;
+    std::string error;
+    if (!engine::ParseInputScript(text, events, error)) {
+        std::fprintf(stderr, "tessel-world: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    out = engine::InputScript(std::move(events));
+    return true;
+}
+
+void StartFirstScene(engine::Engine& e) {
+    if (engine::SceneManager::RegisteredScenes().empty()) {
+        engine::Debug::LogWarning("No scene is registered; running empty frames");
+        return;
+    }
+    if (!engine::SceneManager::HasScene(kLaunchScene)) {
+        engine::Debug::LogWarning(std::string("The launch scene \"") + kLaunchScene +
+                                  "\" is not registered; running empty frames");
+        return;
+    }
+    e.LoadFirstScene(kLaunchScene);
+}
+
+engine::KeyCode MapKey(SDL_Keycode k) {
+    using engine::KeyCode;
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        default: return KeyCode::None;
+    }
+}
+
+int RunHeadless(engine::Engine& e, const Options& o, engine::InputScript* script) {
+    const double dt = o.fixedDt.value_or(1.0 / 60.0);
+    long frame = 0;
+    while (!engine::Application::IsQuitRequested()) {
+        if (o.frames && frame >= *o.frames) break;
+        // Events due by the time of the coming frame land in it.
+        if (script) script->Feed(engine::Time::realtimeSinceStartupAsDouble() + dt);
+        e.Step(dt);
+        ++frame;
+    }
+    return engine::Application::QuitExitCode();
+}
+
+int RunWindow(engine::Engine& e, const Options& o, engine::InputScript* script) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "tessel-world: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("Tessel World", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                          o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::fprintf(stderr, "tessel-world: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    engine::Application::SetMoveToBackHandler([window] {
+        SDL_MinimizeWindow(window);
+        return true;
+    });
+
+    auto pointer = [&](int x, int y) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return engine::Vector2{static_cast<float>(x), static_cast<float>(h - 1 - y)};
+    };
+    bool mouseDown = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    long frame = 0;
+    while (!engine::Application::IsQuitRequested()) {
+        if (o.frames && frame >= *o.frames) break;
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_QUIT: engine::Application::Quit(); break;
+                case SDL_KEYDOWN:
+                    if (ev.key.repeat) break;
+                    if (ev.key.keysym.sym == SDLK_F11) {
+                        bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    }
+                    if (auto k = MapKey(ev.key.keysym.sym); k != engine::KeyCode::None) engine::Input::QueueKeyDown(k);
+                    break;
+                case SDL_KEYUP:
+                    if (auto k = MapKey(ev.key.keysym.sym); k != engine::KeyCode::None) engine::Input::QueueKeyUp(k);
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.button == SDL_BUTTON_LEFT) {
+                        mouseDown = true;
+                        engine::Input::QueuePointerDown(pointer(ev.button.x, ev.button.y));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    // The mouse is one finger: no hover, only drags.
+                    if (mouseDown) engine::Input::QueuePointerMove(pointer(ev.motion.x, ev.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                        mouseDown = false;
+                        engine::Input::QueuePointerUp(pointer(ev.button.x, ev.button.y));
+                    }
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        engine::Input::SetScreenSize(ev.window.data1, ev.window.data2);
+                    else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                        e.SetPaused(true);
+                    else if (ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                        e.SetPaused(false);
+                    else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                        e.SetFocused(true);
+                    else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                        e.SetFocused(false);
+                    break;
+                default: break;
+            }
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        double measured = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        last = now;
+        double dt = o.fixedDt.value_or(measured);
+        if (script) script->Feed(engine::Time::realtimeSinceStartupAsDouble() + dt);
+        e.Step(dt);
+        ++frame;
+
+        if (renderer) {
+            SDL_SetRenderDrawColor(renderer, 135, 206, 235, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+        }
+        int fps = engine::Application::targetFrameRate > 0 ? *engine::Application::targetFrameRate : 60;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+        double wait = 1.0 / fps - spent;
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return engine::Application::QuitExitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, o)) {
+        Usage(stderr);
+        return 2;
+    }
+    if (!o.logFile.empty() && !engine::Debug::SetFile(o.logFile)) {
+        std::fprintf(stderr, "tessel-world: cannot write the log to %s\n", o.logFile.c_str());
+        return 2;
+    }
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    if (!engine::Directory::CreateDirectory(o.dataDir)) {
+        std::fprintf(stderr, "tessel-world: cannot use the data folder %s\n", o.dataDir.c_str());
+        return 2;
+    }
+    engine::InputScript script;
+    bool hasScript = !o.scriptFile.empty();
+    if (hasScript && !LoadScript(o.scriptFile, script)) return 2;
+
+    std::string content = ContentDir(argv[0]);
+    engine::EngineConfig config;
+    config.dataPath = o.dataDir;
+    config.streamingAssetsPath = content + "/streaming";
+    config.resourcesPath = content + "/resources";
+    config.fixedFrameTime = o.fixedDt.value_or(1.0 / 60.0);
+    config.seed = o.seed;
+    config.screenWidth = o.width;
+    config.screenHeight = o.height;
+
+    int code = 0;
+    {
+        engine::Engine e(config);
+        StartFirstScene(e);
+        code = o.headless ? RunHeadless(e, o, hasScript ? &script : nullptr)
+                          : RunWindow(e, o, hasScript ? &script : nullptr);
+        e.Quit();
+    }
+    engine::Debug::SetFile("");
+    return code;
+}

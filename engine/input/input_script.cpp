@@ -1,0 +1,153 @@
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/debug/debug.h"
+#include "engine/input/input.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string_view> Tokens(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    while (i < line.size()) {
+        while (i < line.size() && space(line[i])) ++i;
+        size_t start = i;
+        while (i < line.size() && !space(line[i])) ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+// from_chars ignores the locale, so '.' is the decimal point everywhere.
+bool ParseNumber(std::string_view token, double& value) {
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+    if (ec != std::errc{} || ptr != token.data() + token.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+std::string Quote(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+}  // namespace
+
+bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std::string& error) {
+    std::vector<ScriptEvent> events;
+    double lastAt = 0;
+    int lineNo = 0;
+    size_t pos = 0;
+    auto fail = [&](const std::string& why) {
+        error = "input script line " + std::to_string(lineNo) + ": " + why;
+        Debug::LogError(error);
+        return false;
+    };
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+
+        const auto tokens = Tokens(line);
+        if (tokens.empty() || tokens[0].front() == '#') continue;
+        if (tokens[0] != "at" || tokens.size() < 3)
+            return fail("expected 'at SECONDS tap|press|move|release X Y' or 'at SECONDS key back'");
+
+        ScriptEvent e;
+        e.line = lineNo;
+        if (!ParseNumber(tokens[1], e.at) || e.at < 0) return fail("bad time " + Quote(tokens[1]));
+        if (e.at < lastAt)
+            return fail("time " + std::string(tokens[1]) + " is before the line above (" +
+                        std::to_string(lastAt) + ")");
+
+        const std::string_view kind = tokens[2];
+        if (kind == "key") {
+            if (tokens.size() != 4 || tokens[3] != "back") return fail("expected 'key back'");
+            e.kind = ScriptEvent::Back;
+        } else {
+            if (kind == "tap")
+                e.kind = ScriptEvent::Tap;
+            else if (kind == "press")
+                e.kind = ScriptEvent::Press;
+            else if (kind == "move")
+                e.kind = ScriptEvent::Move;
+            else if (kind == "release")
+                e.kind = ScriptEvent::Release;
+            else
+                return fail("unknown event " + Quote(kind));
+            if (tokens.size() != 5) return fail("expected X Y after " + Quote(kind));
+            double x = 0, y = 0;
+            constexpr double kMax = std::numeric_limits<float>::max();
+            if (!ParseNumber(tokens[3], x) || std::fabs(x) > kMax) return fail("bad X " + Quote(tokens[3]));
+            if (!ParseNumber(tokens[4], y) || std::fabs(y) > kMax) return fail("bad Y " + Quote(tokens[4]));
+            e.pos = Vector2{static_cast<float>(x), static_cast<float>(y)};
+        }
+        lastAt = e.at;
+        events.push_back(e);
+    }
+    out = std::move(events);
+    return true;
+}
+
+InputScript::InputScript(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+
+void InputScript::Feed(double now) {
+    for (;;) {
+        const long serial = Input::FrameSerial();
+        switch (pending_) {
+            case Pending::TapRelease:
+            case Pending::BackUp:
+                // `!=` rather than `>`: a new run restarts the serial.
+                if (serial == pendingSerial_) return;
+                if (pending_ == Pending::TapRelease)
+                    Input::QueuePointerUp(pendingPos_, 0);
+                else
+                    Input::QueueKeyUp(KeyCode::Escape);
+                pending_ = Pending::Gap;
+                pendingSerial_ = serial;
+                return;
+            case Pending::Gap:
+                if (serial == pendingSerial_) return;
+                pending_ = Pending::None;
+                break;
+            case Pending::None:
+                break;
+        }
+        if (next_ >= events_.size() || events_[next_].at > now) return;
+        const ScriptEvent& e = events_[next_++];
+        switch (e.kind) {
+            case ScriptEvent::Tap:
+                Input::QueuePointerDown(e.pos, 0);
+                pending_ = Pending::TapRelease;
+                pendingPos_ = e.pos;
+                pendingSerial_ = serial;
+                break;
+            case ScriptEvent::Press:
+                Input::QueuePointerDown(e.pos, 0);
+                break;
+            case ScriptEvent::Move:
+                Input::QueuePointerMove(e.pos, 0);
+                break;
+            case ScriptEvent::Release:
+                Input::QueuePointerUp(e.pos, 0);
+                break;
+            case ScriptEvent::Back:
+                Input::QueueKeyDown(KeyCode::Escape);
+                pending_ = Pending::BackUp;
+                pendingSerial_ = serial;
+                break;
+        }
+    }
+}
+
+bool InputScript::Done() const {
+    return next_ >= events_.size() && (pending_ == Pending::None || pending_ == Pending::Gap);
+}
+
+}  // namespace engine
