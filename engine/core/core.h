@@ -316,6 +316,7 @@ private:
     bool activeInHierarchy_ = false;
     Transform* transform_ = nullptr;
     SceneRecord* scene_ = nullptr;
+    size_t worldIndex_ = 0;  // place in the world's object list, for constant-time removal
     std::vector<std::unique_ptr<Component>> components_;
 };
 

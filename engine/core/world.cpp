@@ -69,6 +69,7 @@ GameObject* World::NewObject(std::string name, SceneRecord* scene) {
     go->activeInHierarchy_ = true;
     scene->roots.push_back(go->transform_);
     GameObject* raw = go.get();
+    raw->worldIndex_ = objects.size();
     objects.push_back(std::move(go));
     return raw;
 }
@@ -292,11 +293,13 @@ void World::FreeObject(GameObject* go) {
         RemoveRoot(go->transform_);
     }
     for (GameObject* g : tree) {
-        auto it = std::find_if(objects.begin(), objects.end(), [&](auto& p) { return p.get() == g; });
-        if (it != objects.end()) {
-            std::swap(*it, objects.back());
-            objects.pop_back();
+        size_t i = g->worldIndex_;
+        if (i >= objects.size() || objects[i].get() != g) continue;
+        if (i + 1 != objects.size()) {
+            std::swap(objects[i], objects.back());
+            objects[i]->worldIndex_ = i;
         }
+        objects.pop_back();
     }
 }
 

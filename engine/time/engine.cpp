@@ -257,13 +257,9 @@ void Engine::SetFocused(bool focused) {
 }
 
 bool Engine::LoadFirstScene(const std::string& name) {
-    World& w = World::Get();
-    if (!SceneManager::HasScene(name)) {
-        w.PerformLoad(name, nullptr);
-        return false;
-    }
-    w.PerformLoad(name, nullptr);
-    return true;
+    bool known = SceneManager::HasScene(name);
+    World::Get().PerformLoad(name, nullptr);  // an unknown name is reported there
+    return known;
 }
 
 }  // namespace engine

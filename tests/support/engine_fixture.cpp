@@ -1,21 +1,8 @@
 #include "tests/support/engine_fixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/input/input.h"
 
 namespace tessel::test {
-
-TempDir::TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tessel-test-XXXXXX").string();
-    if (char* p = mkdtemp(tmpl.data())) path_ = p;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
 
 engine::EngineConfig EngineTest::Config() const {
     engine::EngineConfig c;
@@ -30,7 +17,9 @@ void EngineTest::SetUp() {
     engine_ = std::make_unique<engine::Engine>(Config());
 }
 
-void EngineTest::TearDown() { engine_.reset(); }
+void EngineTest::TearDown() {
+    engine_.reset();
+}
 
 void EngineTest::Tap(engine::Vector2 at) {
     Press(at);
@@ -54,7 +43,8 @@ void EngineTest::Release(engine::Vector2 at) {
 
 void EngineTest::Drag(engine::Vector2 from, engine::Vector2 to, int frames) {
     Press(from);
-    for (int i = 1; i <= frames; ++i) Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+    for (int i = 1; i <= frames; ++i)
+        Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
     Release(to);
 }
 

@@ -10,24 +10,12 @@
 #include "engine/core/math.h"
 #include "engine/debug/debug.h"
 #include "engine/time/time.h"
+#include "tests/support/files.h"
 
 namespace tessel::test {
 
-/// A temporary folder removed with everything in it when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -54,7 +42,7 @@ protected:
 
     engine::LogCapture log;
 
-private:
+  private:
     TempDir data_;
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,19 +11,18 @@
 #include "engine/core/run.h"
 #include "engine/debug/debug.h"
 #include "engine/platform/platform.h"
+#include "tests/support/files.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using tessel::test::ReadFileText;
+using tessel::test::TempDir;
+using tessel::test::WriteFileText;
 
 std::vector<uint8_t> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> Names(const fs::path& dir) {
@@ -42,9 +39,7 @@ class GalleryTest : public ::testing::Test {
     void SetUp() override {
         Debug::SetStderr(false);
         ResetRun();
-        std::string tmpl = (fs::temp_directory_path() / "gallery-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        ASSERT_FALSE(temp_.path().empty());
         root_ = dir_ / "Pictures";
         fs::create_directory(root_);
         Gallery::SetRoot(root_.string());
@@ -60,8 +55,6 @@ class GalleryTest : public ::testing::Test {
             else
                 unsetenv(name.c_str());
         }
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     struct Result {
         bool returned = false;
@@ -79,7 +72,9 @@ class GalleryTest : public ::testing::Test {
         return r;
     }
 
-    fs::path dir_, root_;
+    TempDir temp_;
+    const fs::path dir_{temp_.path()};
+    fs::path root_;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
@@ -90,11 +85,11 @@ TEST_F(GalleryTest, SavesIntoTheAlbumAndReplacesWholeFiles) {
     EXPECT_EQ(first.calls, 1);
     const fs::path expected = root_ / "Tessel_World" / "page_1.png";
     EXPECT_EQ(first.text, expected.string());
-    EXPECT_EQ(ReadFile(expected), "first picture");
+    EXPECT_EQ(ReadFileText(expected), "first picture");
 
     Result second = Save("2nd", "/Tessel_World", "page_1.png");
     ASSERT_TRUE(second.ok) << second.text;
-    EXPECT_EQ(ReadFile(expected), "2nd");
+    EXPECT_EQ(ReadFileText(expected), "2nd");
     EXPECT_EQ(Names(root_), (std::vector<std::string>{"Tessel_World", "Tessel_World/page_1.png"}));
 }
 
@@ -156,7 +151,7 @@ TEST_F(GalleryTest, RefusesEmptyData) {
 TEST_F(GalleryTest, FailsWhenTheRootCannotHoldFolders) {
     // A regular file where the pictures folder should be: no folder can be made, whoever runs the test.
     const fs::path file = dir_ / "not-a-folder";
-    std::ofstream(file) << "occupied";
+    WriteFileText(file, "occupied");
     for (const fs::path& root : {file, file / "deeper"}) {
         Gallery::SetRoot(root.string());
         Result res = Save("x", "/Tessel_World", "a.png");
@@ -164,19 +159,19 @@ TEST_F(GalleryTest, FailsWhenTheRootCannotHoldFolders) {
         EXPECT_EQ(res.calls, 1);
         EXPECT_NE(res.text.find("cannot create folder"), std::string::npos) << res.text;
     }
-    EXPECT_EQ(ReadFile(file), "occupied");
+    EXPECT_EQ(ReadFileText(file), "occupied");
 }
 
 TEST_F(GalleryTest, FailedWriteLeavesWhatWasThereAndNoTemporaryFile) {
     // The target name is taken by a folder, so the final rename fails.
     fs::create_directories(root_ / "Tessel_World" / "a.png");
-    std::ofstream(root_ / "Tessel_World" / "a.png" / "inside") << "kept";
+    WriteFileText(root_ / "Tessel_World" / "a.png" / "inside", "kept");
     Result res = Save("x", "/Tessel_World", "a.png");
     EXPECT_FALSE(res.ok);
     EXPECT_NE(res.text.find("cannot rename"), std::string::npos) << res.text;
     EXPECT_EQ(Names(root_),
               (std::vector<std::string>{"Tessel_World", "Tessel_World/a.png", "Tessel_World/a.png/inside"}));
-    EXPECT_EQ(ReadFile(root_ / "Tessel_World" / "a.png" / "inside"), "kept");
+    EXPECT_EQ(ReadFileText(root_ / "Tessel_World" / "a.png" / "inside"), "kept");
 }
 
 TEST_F(GalleryTest, DoneMayBeEmpty) {
@@ -208,7 +203,7 @@ TEST_F(GalleryTest, DefaultRootFollowsUserDirs) {
         fs::create_directories(home / ".config");
         setenv("HOME", home.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
-        if (r.userDirs) std::ofstream(home / ".config" / "user-dirs.dirs") << *r.userDirs;
+        if (r.userDirs) WriteFileText(home / ".config" / "user-dirs.dirs", *r.userDirs);
         LogCapture log;
         std::string expected = r.expected;
         if (expected.front() == '~') expected = home.string() + expected.substr(1);
@@ -220,7 +215,7 @@ TEST_F(GalleryTest, DefaultRootFollowsUserDirs) {
 TEST_F(GalleryTest, ConfigHomeAndOverride) {
     const fs::path config = dir_ / "cfg";
     fs::create_directories(config);
-    std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"/from/config/home\"\n";
+    WriteFileText(config / "user-dirs.dirs", "XDG_PICTURES_DIR=\"/from/config/home\"\n");
     setenv("HOME", (dir_ / "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     EXPECT_EQ(Gallery::Root(), root_.string());  // the override wins

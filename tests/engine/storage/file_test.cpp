@@ -2,18 +2,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/run.h"
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
+#include "tests/support/files.h"
 
 namespace engine {
 namespace {
@@ -21,33 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using Op = FaultyFileSystem::Op;
 using Fault = FaultyFileSystem::Fault;
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tessel-storage-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Put(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using tessel::test::ReadFileText;
+using tessel::test::TempDir;
+using tessel::test::WriteFileText;
 
 // Names of everything in a folder, so a leftover temporary file shows.
 std::vector<std::string> Names(const std::string& folder) {
@@ -62,12 +35,12 @@ class StorageTest : public ::testing::Test {
     void SetUp() override {
         Debug::SetStderr(false);
         ResetRun();
-        ASSERT_FALSE(dir.Path().empty());
+        ASSERT_FALSE(dir.path().empty());
     }
     void TearDown() override { ResetRun(); }
-    std::string At(const std::string& name) const { return dir.Path() + "/" + name; }
+    std::string At(const std::string& name) const { return dir.path() + "/" + name; }
 
-    TempFolder dir;
+    TempDir dir;
     LogCapture log;
 };
 
@@ -96,17 +69,17 @@ TEST_F(DirectoryOps, CreateIsIdempotentAndMakesParents) {
 }
 
 TEST_F(DirectoryOps, CreateOverAFileFailsWithALogLine) {
-    Put(At("f"), "x");
+    WriteFileText(At("f"), "x");
     EXPECT_FALSE(Directory::CreateDirectory(At("f")));
     EXPECT_TRUE(log.Contains(At("f")));
-    EXPECT_EQ(Slurp(At("f")), "x");
+    EXPECT_EQ(ReadFileText(At("f")), "x");
 }
 
 TEST_F(DirectoryOps, DeleteKeepsANonEmptyFolderUnlessRecursive) {
     ASSERT_TRUE(Directory::CreateDirectory(At("d/sub")));
-    Put(At("d/sub/f.txt"), "keep");
+    WriteFileText(At("d/sub/f.txt"), "keep");
     EXPECT_FALSE(Directory::Delete(At("d"), false));
-    EXPECT_EQ(Slurp(At("d/sub/f.txt")), "keep");
+    EXPECT_EQ(ReadFileText(At("d/sub/f.txt")), "keep");
     EXPECT_TRUE(log.Contains("cannot delete"));
     EXPECT_TRUE(Directory::Delete(At("d"), true));
     EXPECT_FALSE(Directory::Exists(At("d")));
@@ -116,9 +89,9 @@ TEST_F(DirectoryOps, DeleteKeepsANonEmptyFolderUnlessRecursive) {
 
 TEST_F(DirectoryOps, EnumerateListsFilesSortedWithSizesAndTimes) {
     ASSERT_TRUE(Directory::CreateDirectory(At("top/sub")));
-    Put(At("top/b.txt"), "12345");
-    Put(At("top/a.txt"), "");
-    Put(At("top/sub/c.txt"), "abc");
+    WriteFileText(At("top/b.txt"), "12345");
+    WriteFileText(At("top/a.txt"), "");
+    WriteFileText(At("top/sub/c.txt"), "abc");
     const struct timespec times[2] = {{1000, 500000000}, {2000, 250000000}};
     ASSERT_EQ(::utimensat(AT_FDCWD, At("top/b.txt").c_str(), times, 0), 0);
 
@@ -151,8 +124,8 @@ TEST_F(FileOps, WriteReplacesTheWholeFileAndReadsBack) {
     std::string text;
     ASSERT_TRUE(File::ReadAllText(path, text));
     EXPECT_EQ(text, "short");
-    EXPECT_EQ(Slurp(path), "short");  // no byte-order mark written
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"save.txt"});
+    EXPECT_EQ(ReadFileText(path), "short");  // no byte-order mark written
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"save.txt"});
 }
 
 TEST_F(FileOps, BytesRoundTripIncludingZerosAndEmpty) {
@@ -168,7 +141,7 @@ TEST_F(FileOps, BytesRoundTripIncludingZerosAndEmpty) {
 }
 
 TEST_F(FileOps, ReadTextDropsAByteOrderMark) {
-    Put(At("bom.txt"), "\xEF\xBB\xBFhello");
+    WriteFileText(At("bom.txt"), "\xEF\xBB\xBFhello");
     std::string text;
     ASSERT_TRUE(File::ReadAllText(At("bom.txt"), text));
     EXPECT_EQ(text, "hello");
@@ -179,10 +152,10 @@ TEST_F(FileOps, ReadFailuresAnswerFalseWithALogLine) {
     std::vector<std::uint8_t> bytes = {1};
     EXPECT_FALSE(File::ReadAllText(At("missing.txt"), text));
     EXPECT_TRUE(text.empty());
-    EXPECT_FALSE(File::ReadAllBytes(dir.Path(), bytes));  // a folder
+    EXPECT_FALSE(File::ReadAllBytes(dir.path(), bytes));  // a folder
     EXPECT_TRUE(bytes.empty());
     EXPECT_TRUE(log.Contains(At("missing.txt")));
-    EXPECT_FALSE(File::Exists(dir.Path()));
+    EXPECT_FALSE(File::Exists(dir.path()));
 }
 
 TEST_F(FileOps, WriteIntoAMissingFolderFailsAndLeavesNothing) {
@@ -191,17 +164,17 @@ TEST_F(FileOps, WriteIntoAMissingFolderFailsAndLeavesNothing) {
     EXPECT_EQ(r.error, IOError::Other);
     EXPECT_EQ(r.code, ENOENT);
     EXPECT_TRUE(log.Contains(At("no/such/file.txt")));
-    EXPECT_TRUE(Names(dir.Path()).empty());
+    EXPECT_TRUE(Names(dir.path()).empty());
 }
 
 TEST_F(FileOps, DeleteAndMove) {
     EXPECT_TRUE(File::Delete(At("absent")));
-    Put(At("a"), "A");
-    Put(At("b"), "B");
+    WriteFileText(At("a"), "A");
+    WriteFileText(At("b"), "B");
     EXPECT_FALSE(File::Move(At("a"), At("b")));  // no overwrite by default
-    EXPECT_EQ(Slurp(At("b")), "B");
+    EXPECT_EQ(ReadFileText(At("b")), "B");
     EXPECT_TRUE(File::Move(At("a"), At("b"), true));
-    EXPECT_EQ(Slurp(At("b")), "A");
+    EXPECT_EQ(ReadFileText(At("b")), "A");
     EXPECT_FALSE(File::Exists(At("a")));
     EXPECT_FALSE(File::Move(At("a"), At("c")));
     EXPECT_TRUE(File::Delete(At("b")));
@@ -268,13 +241,13 @@ TEST_F(AtomicWrite, EveryFaultLeavesOldOrNewAndNoTempFile) {
                 EXPECT_EQ(r.Ok(), c.reportsOk);
                 EXPECT_TRUE(log.Contains(target));
                 if (c.newLands) {
-                    EXPECT_EQ(Slurp(target), newText);
+                    EXPECT_EQ(ReadFileText(target), newText);
                 } else if (hadOld) {
-                    EXPECT_EQ(Slurp(target), "old contents");
+                    EXPECT_EQ(ReadFileText(target), "old contents");
                 } else {
                     EXPECT_FALSE(File::Exists(target));
                 }
-                const auto names = Names(dir.Path());
+                const auto names = Names(dir.path());
                 EXPECT_LE(names.size(), 1u);
                 for (const auto& name : names) {
                     EXPECT_EQ(name, "save.dat");
@@ -321,8 +294,8 @@ TEST_F(AtomicWrite, FileSystemGoesBackToPosixOnANewRun) {
 using StreamingAssetsRead = StorageTest;
 
 TEST_F(StreamingAssetsRead, ReadsRelativeToTheFolderAndLogsMissing) {
-    Paths::SetStreamingAssetsPath(dir.Path());
-    Put(At("gift.json"), "{\"gift\": 1}");
+    Paths::SetStreamingAssetsPath(dir.path());
+    WriteFileText(At("gift.json"), "{\"gift\": 1}");
     std::string text;
     ASSERT_TRUE(StreamingAssets::ReadAllText("/gift.json", text));
     EXPECT_EQ(text, "{\"gift\": 1}");

@@ -1,72 +1,45 @@
 // The preference store: types, missing keys, replacement, the file across runs, and bad files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <bit>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/run.h"
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
+#include "tests/support/files.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tessel-prefs-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Put(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using tessel::test::ReadFileText;
+using tessel::test::TempDir;
+using tessel::test::WriteFileText;
 
 class PlayerPrefsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Debug::SetStderr(false);
         ResetRun();
-        ASSERT_FALSE(dir.Path().empty());
-        Paths::SetPersistentDataPath(dir.Path());
+        ASSERT_FALSE(dir.path().empty());
+        Paths::SetPersistentDataPath(dir.path());
     }
     void TearDown() override { ResetRun(); }
 
     // A new run as the Engine starts one: paths set again, then the store loaded.
     bool NewRun() {
         ResetRun();
-        Paths::SetPersistentDataPath(dir.Path());
+        Paths::SetPersistentDataPath(dir.path());
         return PlayerPrefs::Load();
     }
-    std::string PathOf(const std::string& name = "prefs.json") const { return dir.Path() + "/" + name; }
+    std::string PathOf(const std::string& name = "prefs.json") const { return dir.path() + "/" + name; }
 
-    TempFolder dir;
+    TempDir dir;
     LogCapture log;
 };
 
@@ -127,7 +100,7 @@ TEST_F(PlayerPrefsStore, EmptyAtTheStartOfARunUntilLoad) {
     ASSERT_TRUE(PlayerPrefs::Save().Ok());
     ResetRun();
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
-    Paths::SetPersistentDataPath(dir.Path());
+    Paths::SetPersistentDataPath(dir.path());
     EXPECT_TRUE(PlayerPrefs::Load());
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
 }
@@ -188,7 +161,7 @@ TEST_F(PlayerPrefsFile, FileHasTheThreeSectionsInOrder) {
     PlayerPrefs::SetFloat("volume", 0.8f);
     PlayerPrefs::SetString("name", "Ada");
     ASSERT_TRUE(PlayerPrefs::Save().Ok());
-    const auto doc = nlohmann::ordered_json::parse(Slurp(PathOf()));
+    const auto doc = nlohmann::ordered_json::parse(ReadFileText(PathOf()));
     ASSERT_EQ(doc.size(), 3u);
     auto it = doc.begin();
     EXPECT_EQ((it++).key(), "ints");
@@ -206,7 +179,7 @@ TEST_F(PlayerPrefsFile, NonFiniteFloatIsStoredAsZeroAndLogged) {
     EXPECT_EQ(log.Count("not finite"), 2);
     EXPECT_EQ(PlayerPrefs::GetFloat("nan", 5.0f), 0.0f);
     ASSERT_TRUE(PlayerPrefs::Save().Ok());
-    EXPECT_FALSE(nlohmann::json::parse(Slurp(PathOf()), nullptr, false).is_discarded());
+    EXPECT_FALSE(nlohmann::json::parse(ReadFileText(PathOf()), nullptr, false).is_discarded());
 }
 
 TEST_F(PlayerPrefsFile, MemoryOnlyWithoutADataFolder) {
@@ -218,14 +191,14 @@ TEST_F(PlayerPrefsFile, MemoryOnlyWithoutADataFolder) {
     EXPECT_EQ(faulty->Count(FaultyFileSystem::Op::OpenNew), 0);
     EXPECT_TRUE(PlayerPrefs::Load());
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
-    EXPECT_TRUE(fs::is_empty(dir.Path()));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST_F(PlayerPrefsFile, TornSaveKeepsThePreviousFile) {
     PlayerPrefs::SetInt("level", 1);
     PlayerPrefs::SetString("name", "first");
     ASSERT_TRUE(PlayerPrefs::Save().Ok());
-    const std::string saved = Slurp(PathOf());
+    const std::string saved = ReadFileText(PathOf());
 
     PlayerPrefs::SetInt("level", 2);
     PlayerPrefs::SetString("name", std::string(200, 'x'));
@@ -236,7 +209,7 @@ TEST_F(PlayerPrefsFile, TornSaveKeepsThePreviousFile) {
     const int writes = dry->Count(FaultyFileSystem::Op::Write);
     ASSERT_GT(writes, 5);
     FileSystem::SetCurrent(nullptr);
-    Put(PathOf(), saved);
+    WriteFileText(PathOf(), saved);
 
     for (int n = 1; n <= writes; ++n) {
         SCOPED_TRACE("torn write " + std::to_string(n));
@@ -246,7 +219,7 @@ TEST_F(PlayerPrefsFile, TornSaveKeepsThePreviousFile) {
         FileSystem::SetCurrent(faulty);
         const WriteResult r = PlayerPrefs::Save();
         EXPECT_EQ(r.error, IOError::NoSpace);
-        EXPECT_EQ(Slurp(PathOf()), saved);
+        EXPECT_EQ(ReadFileText(PathOf()), saved);
     }
     ASSERT_TRUE(NewRun());
     EXPECT_EQ(PlayerPrefs::GetInt("level"), 1);
@@ -262,19 +235,19 @@ TEST_F(PlayerPrefsBadFile, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
-        Put(PathOf("prefs.json.bad"), "an older bad file");
-        Put(PathOf(), text);
+        WriteFileText(PathOf("prefs.json.bad"), "an older bad file");
+        WriteFileText(PathOf(), text);
         log.Clear();
         PlayerPrefs::SetInt("stale", 1);
         EXPECT_FALSE(PlayerPrefs::Load());
         EXPECT_FALSE(PlayerPrefs::HasKey("stale"));
         EXPECT_FALSE(fs::exists(PathOf()));
-        EXPECT_EQ(Slurp(PathOf("prefs.json.bad")), text);
+        EXPECT_EQ(ReadFileText(PathOf("prefs.json.bad")), text);
         EXPECT_TRUE(log.Contains("moved to " + PathOf("prefs.json.bad")));
         // The next save starts a fresh file and leaves the bad one alone.
         PlayerPrefs::SetInt("fresh", 1);
         ASSERT_TRUE(PlayerPrefs::Save().Ok());
-        EXPECT_EQ(Slurp(PathOf("prefs.json.bad")), text);
+        EXPECT_EQ(ReadFileText(PathOf("prefs.json.bad")), text);
     }
 }
 
@@ -285,7 +258,7 @@ TEST_F(PlayerPrefsBadFile, IllTypedEntriesAreSkippedAndTheRestKept) {
         "strings": {"s": "kept", "num": 3, "list": [], "dup": "three"},
         "extra": {}
     })";
-    Put(PathOf(), text);
+    WriteFileText(PathOf(), text);
     EXPECT_FALSE(PlayerPrefs::Load());
     EXPECT_EQ(PlayerPrefs::GetInt("ok"), 5);
     EXPECT_EQ(PlayerPrefs::GetFloat("whole"), 2.0f);
@@ -298,12 +271,12 @@ TEST_F(PlayerPrefsBadFile, IllTypedEntriesAreSkippedAndTheRestKept) {
     }
     EXPECT_TRUE(log.Contains("\"extra\""));
     // The file stays; its original text is kept beside it because the next save drops the skipped entries.
-    EXPECT_EQ(Slurp(PathOf()), text);
-    EXPECT_EQ(Slurp(PathOf("prefs.json.bad")), text);
+    EXPECT_EQ(ReadFileText(PathOf()), text);
+    EXPECT_EQ(ReadFileText(PathOf("prefs.json.bad")), text);
 }
 
 TEST_F(PlayerPrefsBadFile, MissingSectionsAreEmpty) {
-    Put(PathOf(), R"({"strings": {"s": "only"}})");
+    WriteFileText(PathOf(), R"({"strings": {"s": "only"}})");
     EXPECT_TRUE(PlayerPrefs::Load());
     EXPECT_EQ(PlayerPrefs::GetString("s"), "only");
     EXPECT_FALSE(fs::exists(PathOf("prefs.json.bad")));

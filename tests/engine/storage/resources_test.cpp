@@ -1,36 +1,20 @@
 // Resources: path refusals, text assets, the typed cache, listing, and unloading.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "engine/core/run.h"
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
+#include "tests/support/files.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tessel-resources-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using tessel::test::TempDir;
+using tessel::test::WriteFileText;
 
 // Stand-ins for the kinds other modules register.
 struct Picture {
@@ -48,8 +32,8 @@ class ResourcesTest : public ::testing::Test {
     void SetUp() override {
         Debug::SetStderr(false);
         ResetRun();
-        ASSERT_FALSE(dir.Path().empty());
-        Paths::SetResourcesPath(dir.Path());
+        ASSERT_FALSE(dir.path().empty());
+        Paths::SetResourcesPath(dir.path());
         pictureLoads = 0;
         Resources::RegisterLoader<Picture>([](const std::string& path) -> std::shared_ptr<Picture> {
             ++pictureLoads;
@@ -60,13 +44,14 @@ class ResourcesTest : public ::testing::Test {
     }
     void TearDown() override { ResetRun(); }
 
+    // Writes a file under the resources folder, making the folders it needs.
     void Put(const std::string& relative, const std::string& text) {
-        const fs::path path = fs::path(dir.Path()) / relative;
+        const fs::path path = fs::path(dir.path()) / relative;
         fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
+        WriteFileText(path.string(), text);
     }
 
-    TempFolder dir;
+    TempDir dir;
     LogCapture log;
 };
 
@@ -104,7 +89,7 @@ TEST_F(ResourcesText, ExtensionsAreTriedInOrder) {
     for (const char* extension : extensions) {
         Put(std::string("x") + extension, extension);
         ResetRun();  // drop the cached asset
-        Paths::SetResourcesPath(dir.Path());
+        Paths::SetResourcesPath(dir.path());
         const auto asset = Resources::Load<TextAsset>("x");
         ASSERT_NE(asset, nullptr);
         EXPECT_EQ(asset->text, extension);  // the newest file is the earliest in the order
@@ -129,7 +114,7 @@ TEST_F(ResourcesCache, SameAssetUntilANewRun) {
     Put("t.txt", "two");
     EXPECT_EQ(Resources::Load<TextAsset>("t"), first);
     ResetRun();
-    Paths::SetResourcesPath(dir.Path());
+    Paths::SetResourcesPath(dir.path());
     EXPECT_EQ(Resources::CachedCount(), 0u);
     EXPECT_EQ(Resources::Load<TextAsset>("t")->text, "two");
 }
