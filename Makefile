@@ -29,9 +29,11 @@ FUZZ_SECONDS ?= 20
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_FUZZ=ON -DTESSEL_TESTS=OFF -DTESSEL_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
-	for f in build-fuzz/fuzz/fuzz_*; do [ -x "$$f" ] || continue; \
-	  mkdir -p build-fuzz/corpus/$$(basename $$f); \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 build-fuzz/corpus/$$(basename $$f) 2>&1 | tail -n 3 || exit 1; done
+	for f in build-fuzz/fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); \
+	  mkdir -p build-fuzz/corpus/$$n; \
+	  if "$$f" -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/$$n > build-fuzz/$$n.log 2>&1; \
+	  then echo "$$n: $$(grep -o 'Done [0-9]* runs.*' build-fuzz/$$n.log)"; \
+	  else tail -n 40 build-fuzz/$$n.log; exit 1; fi; done
 
 clean:
 	rm -rf build build-test build-bench
