@@ -1,6 +1,7 @@
 // tessel-world: the app in a window (SDL2), or headless for tests and scripted runs.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,65 +43,54 @@ void Usage(FILE* to) {
 /// Parses the command line; false (with a message) on anything it does not know.
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        auto value = [&](std::string_view flag) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "tessel-world: %.*s needs a value\n", static_cast<int>(flag.size()), flag.data());
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        auto bad = [&](std::string_view flag, const char* v) {
-            std::fprintf(stderr, "tessel-world: bad value for %.*s: %s\n", static_cast<int>(flag.size()), flag.data(), v);
-            return false;
-        };
-        if (a == "--headless") {
+        std::string_view flag = argv[i];
+        if (flag == "--headless") {
             o.headless = true;
-        } else if (a == "--frames") {
-            const char* v = value(a);
-            if (!v) return false;
-            auto n = engine::ParseInt64(v);
-            if (!n || *n < 0) return bad(a, v);
-            o.frames = *n;
-        } else if (a == "--fixed-dt") {
-            const char* v = value(a);
-            if (!v) return false;
-            auto d = engine::ParseDouble(v);
-            if (!d || !(*d > 0 && *d <= 1)) return bad(a, v);
-            o.fixedDt = *d;
-        } else if (a == "--data") {
-            const char* v = value(a);
-            if (!v) return false;
-            o.dataDir = v;
-        } else if (a == "--script") {
-            const char* v = value(a);
-            if (!v) return false;
-            o.scriptFile = v;
-        } else if (a == "--log") {
-            const char* v = value(a);
-            if (!v) return false;
-            o.logFile = v;
-        } else if (a == "--seed") {
-            const char* v = value(a);
-            if (!v) return false;
-            auto n = engine::ParseInt64(v);
-            if (!n || *n < 0 || *n > 0xFFFFFFFFll) return bad(a, v);
-            o.seed = static_cast<uint32_t>(*n);
-        } else if (a == "--size") {
-            const char* v = value(a);
-            if (!v) return false;
-            std::string_view s = v;
-            size_t x = s.find('x');
-            auto w = x == std::string_view::npos ? std::nullopt : engine::ParseInt(s.substr(0, x));
-            auto h = x == std::string_view::npos ? std::nullopt : engine::ParseInt(s.substr(x + 1));
-            if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384) return bad(a, v);
-            o.width = *w;
-            o.height = *h;
-        } else if (a == "--help" || a == "-h") {
+            continue;
+        }
+        if (flag == "--help" || flag == "-h") {
             Usage(stdout);
             std::exit(0);
-        } else {
+        }
+        static constexpr std::string_view kValued[] = {"--frames", "--fixed-dt", "--data", "--script",
+                                                       "--log",    "--seed",     "--size"};
+        if (std::find(std::begin(kValued), std::end(kValued), flag) == std::end(kValued)) {
             std::fprintf(stderr, "tessel-world: unknown option %s\n", argv[i]);
+            return false;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "tessel-world: %s needs a value\n", argv[i]);
+            return false;
+        }
+        std::string_view v = argv[++i];
+        bool ok = true;
+        if (flag == "--frames") {
+            auto n = engine::ParseInt64(v);
+            ok = n && *n >= 0;
+            if (ok) o.frames = *n;
+        } else if (flag == "--fixed-dt") {
+            auto d = engine::ParseDouble(v);
+            ok = d && *d > 0 && *d <= 1;
+            if (ok) o.fixedDt = *d;
+        } else if (flag == "--seed") {
+            auto n = engine::ParseInt64(v);
+            ok = n && *n >= 0 && *n <= 0xFFFFFFFFll;
+            if (ok) o.seed = static_cast<uint32_t>(*n);
+        } else if (flag == "--size") {
+            size_t x = v.find('x');
+            auto w = x == std::string_view::npos ? std::nullopt : engine::ParseInt(v.substr(0, x));
+            auto h = x == std::string_view::npos ? std::nullopt : engine::ParseInt(v.substr(x + 1));
+            ok = w && h && *w >= 16 && *h >= 16 && *w <= 16384 && *h <= 16384;
+            if (ok) o.width = *w, o.height = *h;
+        } else if (flag == "--data") {
+            o.dataDir = v;
+        } else if (flag == "--script") {
+            o.scriptFile = v;
+        } else {
+            o.logFile = v;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "tessel-world: bad value for %s: %s\n", argv[i - 1], argv[i]);
             return false;
         }
     }
