@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -24,10 +25,15 @@
 
 namespace engine {
 
+class Object;
 class GameObject;
 class Transform;
 class Component;
+class Collider2D;
 struct SceneRecord;
+
+/// The argument of a message sent by name (animation events, scene-bound calls).
+using MessageArg = std::variant<std::monostate, int, float, std::string, Object*>;
 
 // [SECTION] Object and Ref<T] ---------------------------------------------------------------------
 
@@ -205,6 +211,24 @@ public:
     virtual void OnDestroy() {}
     /// Immediate-mode debug GUI pass, once a frame in the render phase while active and enabled.
     virtual void OnGUI();
+    // Collider notices (engine/physics): the pointer on this object's collider, and trigger overlaps.
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseUp() {}
+    /// Released over the collider it was pressed on.
+    virtual void OnMouseUpAsButton() {}
+    /// With the pointer held: slid onto the collider (or pressed on it) and off it again.
+    virtual void OnMouseEnter() {}
+    virtual void OnMouseExit() {}
+    virtual void OnTriggerEnter2D(Collider2D* other) {}
+    /// Every fixed step while overlapping.
+    virtual void OnTriggerStay2D(Collider2D* other) {}
+    virtual void OnTriggerExit2D(Collider2D* other) {}
+
+    /// A message sent by name (GameObject::SendMessage, animation events, scene-bound calls). Answer
+    /// true when this component has a method of that name and ran it.
+    virtual bool HandleMessage(std::string_view name, const MessageArg& arg) { return false; }
+
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationFocus(bool focused) {}
     virtual void OnApplicationQuit() {}
@@ -295,6 +319,10 @@ public:
     T* GetComponentInParent() const;
     size_t componentCount() const { return components_.size(); }
     Component* GetComponentAt(size_t i) const { return i < components_.size() ? components_[i].get() : nullptr; }
+
+    /// Calls HandleMessage on every enabled component of this object; false when none handled it
+    /// (logged unless `quiet`).
+    bool SendMessage(std::string_view name, const MessageArg& arg = {}, bool quiet = false);
 
     /// First active object with this name in the loaded scenes and the surviving set, or null.
     static GameObject* Find(std::string_view name);

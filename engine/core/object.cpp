@@ -162,6 +162,19 @@ void GameObject::SetActive(bool active) {
     if (was && !activeInHierarchy_) w.Disable(this);
 }
 
+bool GameObject::SendMessage(std::string_view name, const MessageArg& arg, bool quiet) {
+    bool handled = false;
+    size_t n = components_.size();
+    for (size_t i = 1; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->IsPendingDestroy() || !c->enabled()) continue;
+        SafeStep(c, "SendMessage", [&] { handled = c->HandleMessage(name, arg) || handled; });
+    }
+    if (!handled && !quiet)
+        Debug::LogWarning("SendMessage " + std::string(name) + " has no receiver on '" + name_ + "'");
+    return handled;
+}
+
 namespace {
 GameObject* FindFirst(const std::function<bool(GameObject*)>& match) {
     GameObject* found = nullptr;
