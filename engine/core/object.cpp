@@ -141,6 +141,12 @@ bool GameObject::isSceneLoaded() const { return scene_ && scene_->loaded; }
 bool GameObject::isPrototype() const { return scene_ && scene_->prototype; }
 
 Component* GameObject::AddComponentInternal(std::unique_ptr<Component> c) {
+    if (auto* t = dynamic_cast<Transform*>(c.get())) {
+        // A second transform (a RectTransform) takes the place of the first.
+        c.release();
+        World::Get().ReplaceTransform(this, std::unique_ptr<Transform>(t));
+        return t;
+    }
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));

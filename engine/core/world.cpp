@@ -181,6 +181,7 @@ GameObject* CloneInto(World& w, const GameObject* src, SceneRecord* scene, Trans
     go->SetLayer(src->layer());
     st.map[const_cast<GameObject*>(src)] = go;
     const Transform* st0 = src->transform();
+    w.CopyTransformKind(st0, go);
     Transform* t = go->transform();
     t->SetLocalPosition(st0->localPosition());
     t->SetLocalRotation(st0->localRotation());
@@ -208,6 +209,30 @@ Component* World::CloneComponent(const Component* c, GameObject* into) {
     into->components_.push_back(std::move(copy));
     if (!into->scene_->prototype) RegisterComponent(raw);
     return raw;
+}
+
+void World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> t) {
+    Transform* old = go->transform_;
+    Transform* raw = t.get();
+    raw->gameObject_ = go;
+    raw->awoken_ = raw->started_ = true;
+    raw->updateFlags_ = 0;
+    raw->localPosition_ = old->localPosition_;
+    raw->localRotation_ = old->localRotation_;
+    raw->localScale_ = old->localScale_;
+    raw->parent_ = old->parent_;
+    raw->children_ = std::move(old->children_);
+    for (Transform* c : raw->children_) c->parent_ = raw;
+    auto& siblings = old->parent_ ? old->parent_->children_ : go->scene_->roots;
+    std::replace(siblings.begin(), siblings.end(), old, raw);
+    go->transform_ = raw;
+    go->components_[0] = std::move(t);  // the old transform goes here
+}
+
+void World::CopyTransformKind(const Transform* src, GameObject* into) {
+    if (!src->cloner_) return;  // a plain transform
+    std::unique_ptr<Component> copy = src->cloner_(*src);
+    ReplaceTransform(into, std::unique_ptr<Transform>(static_cast<Transform*>(copy.release())));
 }
 
 GameObject* World::Clone(const GameObject* src, SceneRecord* scene) {

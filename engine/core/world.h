@@ -136,6 +136,10 @@ struct World {
     GameObject* Clone(const GameObject* src, SceneRecord* scene);
 
     Component* CloneComponent(const Component* c, GameObject* into);
+    /// Puts `t` in place of the object's transform, keeping placement, parent, children and order.
+    void ReplaceTransform(GameObject* go, std::unique_ptr<Transform> t);
+    /// A transform of a derived kind (a RectTransform) is copied whole into the clone.
+    void CopyTransformKind(const Transform* src, GameObject* into);
 
     // Destruction.
     void MarkDestroy(Object* o, DestroyReason reason);

@@ -152,3 +152,37 @@ TEST_F(Instantiation, ReparentingUnderAnInactiveParentDisablesAndBackWakes) {
 }
 
 }  // namespace
+
+namespace {
+
+struct WideTransform : engine::Transform {
+    float width = 1;
+};
+
+class TransformKinds : public tessel::test::EngineTest {};
+
+TEST_F(TransformKinds, DerivedTransformReplacesThePlainOneAndIsCopiedWhole) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* go = GameObject::Create("ui");
+    go->transform()->SetParent(parent->transform());
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(go->transform());
+    go->transform()->SetLocalPosition({3, 4, 0});
+    auto* wide = go->AddComponent<WideTransform>();
+    wide->width = 7;
+    EXPECT_EQ(go->transform(), wide);
+    EXPECT_EQ(go->componentCount(), 1u);
+    EXPECT_EQ(wide->localPosition(), (Vector3{3, 4, 0}));
+    EXPECT_EQ(wide->parent(), parent->transform());
+    EXPECT_EQ(parent->transform()->GetChild(0), wide);
+    EXPECT_EQ(child->transform()->parent(), wide);
+
+    GameObject* copy = Instantiate(go);
+    auto* copied = dynamic_cast<WideTransform*>(copy->transform());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->width, 7);
+    EXPECT_EQ(copied->localPosition(), (Vector3{3, 4, 0}));
+    EXPECT_EQ(copied->childCount(), 1);
+}
+
+}  // namespace
