@@ -41,6 +41,15 @@ void SceneManager::RegisterScene(std::string name, Builder builder) { Registry()
 
 bool SceneManager::HasScene(std::string_view name) { return Registry().find(name) != Registry().end(); }
 
+SceneManager::Builder SceneManager::GetBuilder(std::string_view name) {
+    auto it = Registry().find(name);
+    return it == Registry().end() ? Builder{} : it->second;
+}
+
+void SceneManager::UnregisterScene(std::string_view name) {
+    if (auto it = Registry().find(name); it != Registry().end()) Registry().erase(it);
+}
+
 std::vector<std::string> SceneManager::RegisteredScenes() {
     std::vector<std::string> out;
     for (auto& [name, _] : Registry()) out.push_back(name);

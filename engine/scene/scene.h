@@ -45,6 +45,9 @@ public:
     /// Registers (or replaces) a scene builder. Registrations last for the process, across runs.
     static void RegisterScene(std::string name, Builder builder);
     static bool HasScene(std::string_view name);
+    /// The registered builder, or an empty function.
+    static Builder GetBuilder(std::string_view name);
+    static void UnregisterScene(std::string_view name);
     static std::vector<std::string> RegisteredScenes();
 
     /// Requests a single-mode load, performed at the end of this frame.

@@ -1,0 +1,58 @@
+#include "framework/do_not_destroy_util.h"
+
+#include "engine/debug/debug.h"
+#include "engine/time/time.h"
+#include "framework/generic_singleton.h"
+
+void DoNotDestroyUtil::DontDestroyChildOnLoad(engine::GameObject* child) {
+    if (!child) return;
+    engine::DontDestroyOnLoad(child->transform()->root()->gameObject());
+}
+
+void DoNotDestroyUtil::HandOver(engine::GameObject* child) {
+    if (DoNotDestroyUtil* util = (*instance).Get()) {
+        util->DontDestroyChildOnLoad(child);
+        return;
+    }
+    engine::Debug::LogError("DoNotDestroyUtil is not awake; keeping '" + (child ? child->name() : "?") +
+                            "' across scene loads directly");
+    if (child) engine::DontDestroyOnLoad(child->transform()->root()->gameObject());
+}
+
+void DontDestroy_Canvas::Awake() {
+    if (DontDestroy_Canvas* other = (*_instance).Get(); other && other != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    *_instance = this;
+    DoNotDestroyUtil::HandOver(gameObject());
+}
+
+void DontDestroy_Object::Awake() {
+    if (DontDestroy_Object* other = (*_instance).Get(); other && other != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    *_instance = this;
+    DoNotDestroyUtil::HandOver(gameObject());
+}
+
+namespace singleton_detail {
+
+engine::GameObject* Container(engine::Ref<engine::GameObject>& cache, const char* name, bool persistent) {
+    if (engine::GameObject* go = cache.Get()) return go;
+    engine::GameObject* go = engine::GameObject::Find(name);
+    if (!go) {
+        go = engine::GameObject::Create(name);
+        if (persistent) go->AddComponent<DontDestroyOnLoad>();
+    }
+    cache = go;
+    return go;
+}
+
+bool Quitting() {
+    engine::Engine* e = engine::Engine::Current();
+    return !e || e->IsQuitting();
+}
+
+}  // namespace singleton_detail

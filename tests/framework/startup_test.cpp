@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/platform/platform.h"
+#include "engine/storage/storage.h"
+#include "engine/time/clock.h"
+#include "framework/app_constants.h"
+#include "framework/do_not_destroy_util.h"
+#include "framework/local_storage.h"
+#include "framework/scene_delegates.h"
+#include "framework/startup.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/scoped_scene.h"
+
+using engine::GameObject;
+using engine::PlayerPrefs;
+
+namespace {
+
+class Startup : public tessel::test::EngineTest {
+protected:
+    tessel::test::ScopedScene launch{"TestLaunch", [] {
+        GameObject::Create("util")->AddComponent<DoNotDestroyUtil>();
+        GameObject* hub = GameObject::Create("hub");
+        hub->AddComponent<SceneDelegates>();
+        engine::DontDestroyOnLoad(hub);
+        GameObject::Create("first")->AddComponent<FirstScript>();
+        GameObject::Create("launcher")->AddComponent<MainSceneLauncher>();
+    }};
+    tessel::test::ScopedScene menu{"MainScene", [] { GameObject::Create("menu"); }};
+    tessel::test::ScopedScene other{"Town", [] {}};
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Clock::SetFake(*engine::DateTime::FromFields(2026, 3, 1, 12, 0, 0, 0, engine::DateTimeKind::Utc), 60);
+    }
+    /// Runs the launch scene until the main menu has loaded.
+    void Launch() {
+        engine().LoadFirstScene("TestLaunch");
+        StepSeconds(0.3);
+        ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "MainScene");
+    }
+    void Relaunch(double daysLater) {
+        Restart([&] {});
+        engine::Clock::SetFake(
+            engine::DateTime::FromFields(2026, 3, 1, 12, 0, 0, 0, engine::DateTimeKind::Utc)->AddDays(daysLater), 60);
+        Launch();
+    }
+};
+
+TEST_F(Startup, FirstRunSetsFlagsCountersAndTheInstallStamp) {
+    Launch();
+    EXPECT_TRUE(*AppConstants::IS_FIRST_TIME);
+    EXPECT_EQ(PlayerPrefs::GetInt("firsttime"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("play_activity_count", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("show_ad_count", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("InstallTimeStamp_year"), 2026);
+    EXPECT_EQ(PlayerPrefs::GetInt("DaysSinceInstalled", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("SessionCounter"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("GameVersion"), 51);
+    EXPECT_EQ(engine::Application::targetFrameRate, 60);
+    EXPECT_NE(MainSceneLauncher::instance()->gameObject(), nullptr);
+}
+
+TEST_F(Startup, LaterRunsCountDaysFromTheSecondRunsStamp) {
+    Launch();
+    Relaunch(1);  // the count reads 1 at start-up: the stamp is written again
+    EXPECT_FALSE(*AppConstants::IS_FIRST_TIME);
+    EXPECT_EQ(PlayerPrefs::GetInt("DaysSinceInstalled", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("SessionCounter"), 2);
+    Relaunch(4.5);
+    EXPECT_EQ(PlayerPrefs::GetInt("DaysSinceInstalled"), 3);
+}
+
+TEST_F(Startup, SessionCountsOnceARunAndLaunchResetsTheMenuState) {
+    PlayerPrefs::SetInt("ScrollerSession", 1);
+    PlayerPrefs::SetFloat("current_scroll_pos", 0.7f);
+    Launch();
+    EXPECT_EQ(PlayerPrefs::GetInt("ScrollerSession", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetFloat("current_scroll_pos", -1), 0.0f);
+    engine::SceneManager::LoadScene("Town");
+    StepFrames(1);
+    engine::SceneManager::LoadScene("MainScene");
+    StepFrames(1);
+    EXPECT_EQ(PlayerPrefs::GetInt("SessionCounter"), 1);
+}
+
+TEST_F(Startup, LoggingFollowsTheLogEventKey) {
+    PlayerPrefs::SetString("app_logevent", "");
+    Launch();
+    EXPECT_TRUE(engine::Debug::IsEnabled());
+    PlayerPrefs::DeleteKey("app_logevent");
+    Relaunch(0);
+    EXPECT_FALSE(engine::Debug::IsEnabled());
+    engine::Debug::SetEnabled(true);
+}
+
+TEST_F(Startup, RateUsApplicabilityAndTimers) {
+    struct Case {
+        std::optional<int> rated, threshold;
+        int sessions;
+        bool applicable;
+    };
+    for (Case c : {Case{{}, {}, 4, false}, Case{{}, {}, 5, true}, Case{1, {}, 50, false}, Case{0, 7, 6, false},
+                   Case{0, 7, 7, true}}) {
+        PlayerPrefs::DeleteAll();
+        if (c.rated) PlayerPrefs::SetInt("hasratedapp", *c.rated);
+        if (c.threshold) PlayerPrefs::SetInt("RateUsCounter_", *c.threshold);
+        PlayerPrefs::SetInt("SessionCounter", c.sessions);
+        EXPECT_EQ(LocalStorage::IsRateUsApplicable(), c.applicable) << c.sessions;
+    }
+    Timer t;
+    EXPECT_TRUE(t.IsTimerDone(1e9f)) << "never started";
+    t.StartTimer();
+    StepSeconds(1.0);
+    EXPECT_FALSE(t.IsTimerDone(2.0f));
+    EXPECT_TRUE(t.IsTimerDone(0.9f));
+    LocalStorage::IncreaseCounter("", 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey(""));
+}
+
+TEST_F(Startup, DatesAndUnixTime) {
+    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("Missing_"), 0) << "no stamp reads as now";
+    DateUtils::SaveDateTime("S_", engine::Clock::UtcNow().AddSeconds(-90.7));
+    EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("S_"), 91) << "the stamp keeps whole seconds";
+    engine::DateTime epoch = DateTimeExtensions::FromUnixTime("0");
+    EXPECT_EQ(epoch.Hour(), 1) << "local time of 1970-01-01 00:00 UTC with the fake +60 min zone";
+    EXPECT_DOUBLE_EQ(DateTimeExtensions::ToUnixTimeDouble(DateTimeExtensions::FromUnixTime("12.5")), 12.5);
+    DateTimeExtensions::FromUnixTime("soon");
+    EXPECT_TRUE(log.Contains("not a number"));
+}
+
+}  // namespace
