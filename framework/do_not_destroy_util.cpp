@@ -9,23 +9,13 @@ void DoNotDestroyUtil::DontDestroyChildOnLoad(engine::GameObject* child) {
     engine::DontDestroyOnLoad(child->transform()->root()->gameObject());
 }
 
-void DoNotDestroyUtil::HandOver(engine::GameObject* child) {
-    if (DoNotDestroyUtil* util = (*instance).Get()) {
-        util->DontDestroyChildOnLoad(child);
-        return;
-    }
-    engine::Debug::LogError("DoNotDestroyUtil is not awake; keeping '" + (child ? child->name() : "?") +
-                            "' across scene loads directly");
-    if (child) engine::DontDestroyOnLoad(child->transform()->root()->gameObject());
-}
-
 void DontDestroy_Canvas::Awake() {
     if (DontDestroy_Canvas* other = (*_instance).Get(); other && other != this) {
         engine::Destroy(gameObject());
         return;
     }
     *_instance = this;
-    DoNotDestroyUtil::HandOver(gameObject());
+    DoNotDestroyUtil::DontDestroyChildOnLoad(gameObject());
 }
 
 void DontDestroy_Object::Awake() {
@@ -34,7 +24,7 @@ void DontDestroy_Object::Awake() {
         return;
     }
     *_instance = this;
-    DoNotDestroyUtil::HandOver(gameObject());
+    DoNotDestroyUtil::DontDestroyChildOnLoad(gameObject());
 }
 
 namespace singleton_detail {

@@ -8,11 +8,9 @@ public:
     static inline engine::RunValue<engine::Ref<DoNotDestroyUtil>> instance{};
 
     void Awake() override { *instance = this; }
-    /// Marks the root of `child`'s hierarchy to survive scene loads.
-    void DontDestroyChildOnLoad(engine::GameObject* child);
-    /// Hands `child`'s root to the registered util. With none awake yet the root is marked directly (and
-    /// that is logged), rather than failing on a missing util.
-    static void HandOver(engine::GameObject* child);
+    /// Marks the root of `child`'s hierarchy to survive scene loads. It needs no util object, so a
+    /// hand-over works even after the launch scene's util is gone.
+    static void DontDestroyChildOnLoad(engine::GameObject* child);
 };
 
 /// A persistent canvas root: the first one registers and survives; a later copy destroys its object.

@@ -24,7 +24,7 @@ namespace norv::coroutines {
 AppCoroutine* AppCoroutine::GetInstance(const std::string& name) {
     engine::GameObject* go = engine::GameObject::Create(name);
     auto* c = go->AddComponent<AppCoroutine>();
-    DoNotDestroyUtil::HandOver(go);
+    DoNotDestroyUtil::DontDestroyChildOnLoad(go);
     return c;
 }
 
@@ -49,7 +49,7 @@ void AppStateHub::SetCallbacks(std::function<void(bool)> onAppPause, std::functi
     if (onAppQuit) onQuit_.push_back(std::move(onAppQuit));
 }
 
-void AppStateHub::Start() { DoNotDestroyUtil::HandOver(gameObject()); }
+void AppStateHub::Start() { DoNotDestroyUtil::DontDestroyChildOnLoad(gameObject()); }
 
 void AppStateHub::OnApplicationPause(bool paused) {
     for (auto& f : onPause_) f(paused);

@@ -19,7 +19,7 @@ void GameSceneChanger::Awake() {
         return;
     }
     *Instance = this;
-    DoNotDestroyUtil::HandOver(gameObject());
+    DoNotDestroyUtil::DontDestroyChildOnLoad(gameObject());
     cg = GetComponent<engine::CanvasGroup>();
 }
 
@@ -35,13 +35,20 @@ void GameSceneChanger::Start() {
     }
     // A load that cannot happen would leave the screen black with input blocked: fade back in instead.
     failedToken_ = engine::SceneManager::sceneLoadFailed.Subscribe(
-        [this](const std::string&) { StartCoroutine(FadeToClear()); }, self);
+        [this](const std::string& name) {
+            engine::Debug::LogError("Error::GameSceneChanger::ChangeScene:: cannot load " + name);
+            loadPending_ = false;
+            nextScene.clear();
+            StartFadeIn();
+        },
+        self);
     _navigate = [this] { Home(); };
+    navigateOwned_ = false;
     if (engine::GameObject* nav = navButton.Get()) {
         if (auto* button = nav->GetComponent<engine::Button>()) {
             button->onClick.RemoveAllListeners();
             button->onClick.AddListener(engine::Guard(engine::Ref<GameSceneChanger>(this), [this] {
-                if (_navigate) _navigate();
+                RunNavigate();
                 Click();
             }));
         }
@@ -68,8 +75,27 @@ bool GameSceneChanger::IsOverlayOn() const { return _image && _image->enabled();
 
 bool GameSceneChanger::IsBlockingInput() const { return IsOverlayOn() && _image->raycastTarget; }
 
+float GameSceneChanger::OverlayAlpha() const { return cg ? cg->alpha : 0.0f; }
+
+void GameSceneChanger::StartFadeOut() {
+    if (fadeOut_.IsRunning()) return;
+    StopCoroutine(fadeIn_);
+    fadeOut_ = StartCoroutine(FadeToBlack(), "FadeToBlack");
+}
+
+void GameSceneChanger::StartFadeIn() {
+    if (fadeIn_.IsRunning()) return;
+    fadeIn_ = StartCoroutine(FadeToClear(), "FadeToClear");
+}
+
+void GameSceneChanger::RunNavigate() {
+    if (navigateOwned_ && !navigateOwner_) return;  // whoever set the action is gone
+    if (_navigate) _navigate();
+}
+
 engine::Routine GameSceneChanger::FadeToBlack(std::function<void()> action) {
-    float t = 0;
+    // From the overlay's current opacity, so a fade-in cut short darkens again without a flash.
+    float t = IsOverlayOn() ? OverlayAlpha() * fadeToBlack : 0.0f;
     if (engine::Image* img = OverlayImage()) img->SetEnabled(true);
     SetCatching(true);
     bool done = false;
@@ -80,9 +106,8 @@ engine::Routine GameSceneChanger::FadeToBlack(std::function<void()> action) {
         t += engine::Time::deltaTime();
         co_await engine::NextFrame{};
     }
-    // A second fade-out (a reload during a change) may find the target already loaded by the first.
-    if (nextScene.empty()) co_return;
     prepareForSceneChange.Invoke();
+    loadPending_ = true;
     engine::SceneManager::LoadScene(nextScene);
     nextScene.clear();
     if (action) action();
@@ -110,14 +135,18 @@ engine::Routine GameSceneChanger::FadeToClear(std::function<void()> action) {
 }
 
 void GameSceneChanger::OnSceneLoad() {
+    loadPending_ = false;
     if (_showDialog) {
         if (AppHooks::CreateNewInfoBox) AppHooks::CreateNewInfoBox(message, title);
         _showDialog = false;
     }
-    if (_autoFade) StartCoroutine(FadeToClear());
+    if (_autoFade) StartFadeIn();
 }
 
-void GameSceneChanger::Loaded() { StartCoroutine(FadeToClear()); }
+void GameSceneChanger::Loaded() {
+    if (IsChangePending()) return;  // the scene that asks is about to go
+    StartFadeIn();
+}
 
 void GameSceneChanger::Home() {
     SetNone();
@@ -132,22 +161,25 @@ void GameSceneChanger::Back() {
 }
 
 void GameSceneChanger::Navigate() {
-    if (_navigate) _navigate();
+    RunNavigate();
     Click();
 }
 
 void GameSceneChanger::SetHome() {
     _navigate = [this] { Home(); };
+    navigateOwned_ = false;
     if (engine::GameObject* nav = navButton.Get()) nav->SetActive(true);
 }
 
-void GameSceneChanger::SetBack(std::function<void()> action) {
+void GameSceneChanger::SetBack(std::function<void()> action, engine::Ref<engine::Object> owner) {
     engine::Debug::Log("Back button clicked");
-    _navigate = action ? std::move(action) : std::function<void()>([this] { Back(); });
+    SetBackNew(std::move(action), owner);
     if (engine::GameObject* nav = navButton.Get()) nav->SetActive(true);
 }
 
-void GameSceneChanger::SetBackNew(std::function<void()> action) {
+void GameSceneChanger::SetBackNew(std::function<void()> action, engine::Ref<engine::Object> owner) {
+    navigateOwned_ = action && owner.Get();
+    navigateOwner_ = owner;
     _navigate = action ? std::move(action) : std::function<void()>([this] { Back(); });
     if (engine::GameObject* nav = navButton.Get()) nav->SetActive(false);
 }
@@ -161,12 +193,12 @@ void GameSceneChanger::ChangeScene(const std::string& sceneName, bool autoFade) 
     _autoFade = autoFade;
     lastScene = engine::SceneManager::GetActiveScene().name;
     nextScene = sceneName;
-    StartCoroutine(FadeToBlack());
+    StartFadeOut();
 }
 
 void GameSceneChanger::ReloadScene() {
     nextScene = engine::SceneManager::GetActiveScene().name;
-    StartCoroutine(FadeToBlack());
+    StartFadeOut();
 }
 
 void GameSceneChanger::ReloadScene(const std::string& t, const std::string& m) {

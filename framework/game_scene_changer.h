@@ -32,14 +32,16 @@ public:
     virtual void Home();
     virtual void Back();
     virtual void Navigate();
-    virtual void SetBack(std::function<void()> action = {});
+    /// The button runs `action` (Back when none); with an owner the action is skipped once it is gone.
+    virtual void SetBack(std::function<void()> action = {}, engine::Ref<engine::Object> owner = {});
     /// As SetBack without the log line, and the button hidden.
-    void SetBackNew(std::function<void()> action = {});
+    void SetBackNew(std::function<void()> action = {}, engine::Ref<engine::Object> owner = {});
     virtual void SetHome();
     virtual void SetNone();
     /// Ignored while a change is pending.
     virtual void ChangeScene(const std::string& sceneName, bool autoFade);
-    /// Fades out and reloads the active scene, without the pending check.
+    /// Fades out and reloads the active scene, without the pending check (a pending change's target is
+    /// replaced; there is only ever one fade-out).
     void ReloadScene();
     /// As ReloadScene, then an info box with `message` under the headline `title`.
     void ReloadScene(const std::string& title, const std::string& message);
@@ -49,9 +51,15 @@ public:
     /// True while the overlay is shown.
     bool IsOverlayOn() const;
     bool IsBlockingInput() const;
+    float OverlayAlpha() const;
+    /// A fade-out running or its load not yet done.
+    bool IsChangePending() const { return fadeOut_.IsRunning() || loadPending_; }
 
 private:
     void OnSceneLoad();
+    void StartFadeOut();
+    void StartFadeIn();
+    void RunNavigate();
     engine::Image* OverlayImage();
     void SetCatching(bool on);
     void SetAlpha(float a);
@@ -61,5 +69,9 @@ private:
     bool _autoFade = true;
     bool _showDialog = false;
     std::function<void()> _navigate;
+    engine::Ref<engine::Object> navigateOwner_;
+    bool navigateOwned_ = false;
+    engine::RoutineHandle fadeOut_, fadeIn_;
+    bool loadPending_ = false;
     engine::EventToken failedToken_ = 0;
 };

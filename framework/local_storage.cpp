@@ -1,6 +1,8 @@
 #include "framework/local_storage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/text.h"
 #include "engine/debug/debug.h"
@@ -29,13 +31,14 @@ void LocalStorage::SetCounter(const std::string& key, int val) {
 }
 
 void LocalStorage::UpdateDaysSinceInstalled() {
-    int diff = DateUtils::DifferenceInTimeFromNow_SEC("InstallTimeStamp_");
-    if (GetSessionCount() != 1 && diff != 0) {
-        SetCounter("DaysSinceInstalled", diff / 86400);
+    // The stamp is written once, when it is absent or invalid, so the days count from the first run.
+    if (!DateUtils::HasDateTime("InstallTimeStamp_")) {
+        DateUtils::SaveDateTime("InstallTimeStamp_", engine::Clock::UtcNow());
+        SetCounter("DaysSinceInstalled", 0);
         return;
     }
-    DateUtils::SaveDateTime("InstallTimeStamp_", engine::Clock::UtcNow());
-    SetCounter("DaysSinceInstalled", 0);
+    int diff = DateUtils::DifferenceInTimeFromNow_SEC("InstallTimeStamp_");
+    SetCounter("DaysSinceInstalled", std::max(0, diff / 86400));
 }
 
 bool LocalStorage::IsRateUsApplicable() {
@@ -63,12 +66,18 @@ void DateUtils::SaveDateTime(const std::string& prefix, engine::DateTime time) {
     PlayerPrefs::Save();
 }
 
-engine::DateTime DateUtils::GetDateTime(const std::string& prefix) {
+namespace {
+std::optional<engine::DateTime> StoredDateTime(const std::string& prefix) {
     int v[6];
     for (int i = 0; i < 6; ++i) v[i] = PlayerPrefs::GetInt(prefix + kStampParts[i], 0);
-    if (auto d = engine::DateTime::FromFields(v[0], v[1], v[2], v[3], v[4], v[5], 0, engine::DateTimeKind::Utc))
-        return *d;
-    return engine::Clock::UtcNow();
+    return engine::DateTime::FromFields(v[0], v[1], v[2], v[3], v[4], v[5], 0, engine::DateTimeKind::Utc);
+}
+}  // namespace
+
+bool DateUtils::HasDateTime(const std::string& prefix) { return StoredDateTime(prefix).has_value(); }
+
+engine::DateTime DateUtils::GetDateTime(const std::string& prefix) {
+    return StoredDateTime(prefix).value_or(engine::Clock::UtcNow());
 }
 
 int DateUtils::DifferenceInTimeFromNow_SEC(const std::string& prefix) {

@@ -30,6 +30,8 @@ public:
     static void SaveDateTime(const std::string& prefix, engine::DateTime time);
     /// The stored stamp as UTC; the current UTC time when the six values form no valid date.
     static engine::DateTime GetDateTime(const std::string& prefix);
+    /// True when the six values form a valid date.
+    static bool HasDateTime(const std::string& prefix);
     /// Now (UTC) minus the stored stamp, in whole seconds toward zero.
     static int DifferenceInTimeFromNow_SEC(const std::string& prefix);
 };

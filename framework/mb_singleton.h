@@ -26,7 +26,7 @@ public:
             return;
         }
         *_instance = static_cast<T*>(this);
-        DoNotDestroyUtil::HandOver(gameObject());
+        DoNotDestroyUtil::DontDestroyChildOnLoad(gameObject());
     }
 
 protected:

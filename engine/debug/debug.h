@@ -36,7 +36,7 @@ public:
 
     /// Echo emitted lines to stderr (on by default; the test fixture turns it off).
     static void SetStderr(bool on);
-    /// Also append emitted lines to this file; empty closes it.
+    /// Also append every line to this file, whether the switch is on or off; empty closes it.
     static bool SetFile(const std::string& path);
 
     /// Called with every emitted line (after the sinks), on the thread that logged. Listeners end with

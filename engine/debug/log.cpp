@@ -52,17 +52,18 @@ void Debug::Write(LogLevel level, std::string_view tag, std::string_view text) {
     std::unique_lock lock(s.mutex);
     LogLine line{level, std::string(tag), std::string(text), s.enabled};
     for (LogCapture* c : s.captures) c->Add(line);
-    if (!s.enabled) return;
-    auto listeners = s.listeners;
     std::string out = "[" + std::string(LevelName(level)) + "] ";
     if (!tag.empty()) out += std::string(tag) + ": ";
     out += text;
     out += '\n';
-    if (s.toStderr) std::fputs(out.c_str(), stderr);
+    // The --log file is for whoever runs the app: it keeps every line, switch or not.
     if (s.file.is_open()) {
         s.file << out;
         s.file.flush();
     }
+    if (!s.enabled) return;
+    auto listeners = s.listeners;
+    if (s.toStderr) std::fputs(out.c_str(), stderr);
     lock.unlock();
     // Outside the lock: a listener may log in turn.
     for (auto& [id, fn] : listeners) fn(line);

@@ -190,6 +190,7 @@ void World::PerformLoad(const std::string& name, const std::shared_ptr<AsyncOper
             if (Transform* t = r.Get()) Wake(t->gameObject());
     }
     sceneLoadTime = time;
+    Debug::Log("scene loaded: " + name);
     SceneManager::sceneLoaded.Invoke(Scene{name, raw->handle}, LoadSceneMode::Single);
     finish(false);
 }

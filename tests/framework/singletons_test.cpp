@@ -123,12 +123,11 @@ TEST_F(Singletons, AfterQuittingNoInstanceAnswers) {
     EXPECT_EQ(TestManager::Instance(), nullptr);
 }
 
-TEST_F(Singletons, HandOverWithoutAUtilStillKeepsTheRoot) {
+TEST_F(Singletons, HandOverWorksWithoutAUtilObject) {
     GameObject* parent = GameObject::Create("root");
     GameObject* child = GameObject::Create("child");
     child->transform()->SetParent(parent->transform());
-    DoNotDestroyUtil::HandOver(child);
-    EXPECT_TRUE(log.Contains("DoNotDestroyUtil is not awake"));
+    DoNotDestroyUtil::DontDestroyChildOnLoad(child);
     Load("Other");
     EXPECT_NE(GameObject::Find("child"), nullptr);
 }

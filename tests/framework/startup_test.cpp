@@ -63,14 +63,17 @@ TEST_F(Startup, FirstRunSetsFlagsCountersAndTheInstallStamp) {
     EXPECT_NE(MainSceneLauncher::instance()->gameObject(), nullptr);
 }
 
-TEST_F(Startup, LaterRunsCountDaysFromTheSecondRunsStamp) {
+TEST_F(Startup, LaterRunsCountDaysFromTheFirstRunsStamp) {
     Launch();
-    Relaunch(1);  // the count reads 1 at start-up: the stamp is written again
+    Relaunch(1);
     EXPECT_FALSE(*AppConstants::IS_FIRST_TIME);
-    EXPECT_EQ(PlayerPrefs::GetInt("DaysSinceInstalled", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("DaysSinceInstalled", -1), 1) << "counted from the first run's stamp";
     EXPECT_EQ(PlayerPrefs::GetInt("SessionCounter"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("InstallTimeStamp_day"), 1) << "the stamp is kept";
     Relaunch(4.5);
-    EXPECT_EQ(PlayerPrefs::GetInt("DaysSinceInstalled"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("DaysSinceInstalled"), 4);
+    Relaunch(-3);  // a clock set back never gives negative days
+    EXPECT_EQ(PlayerPrefs::GetInt("DaysSinceInstalled"), 0);
 }
 
 TEST_F(Startup, SessionCountsOnceARunAndLaunchResetsTheMenuState) {
