@@ -1,4 +1,5 @@
 // Wires the engine's modules into each new run.
+#include "engine/anim/anim.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
@@ -20,6 +21,8 @@ void InstallModules(Engine& engine) {
     Clock::SetMonotonicSource([] { return Time::realtimeSinceStartupAsDouble(); });
     Input::SetScreenSize(c.screenWidth, c.screenHeight);
     engine.AddPhaseHook(FramePhase::Input, [] { Input::BeginFrame(Time::realtimeSinceStartupAsDouble()); });
+    // Tweens first, then animators.
+    engine.AddPhaseHook(FramePhase::TweensAnimators, [] { Animators::Update(Time::deltaTime()); });
 
     // Templates are reachable by resource path too; the run owns the prototypes, so the cache holds
     // them without owning them.
