@@ -12,7 +12,7 @@
 
 namespace tessel::test {
 
-using AnimTest = EngineTest;
+class AnimTest : public EngineTest {};
 
 /// Notes every message as "name" or "name=arg" (int args only).
 class Listener : public engine::Component {
