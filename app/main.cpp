@@ -9,17 +9,18 @@
 #include <string>
 #include <string_view>
 
+#include "content/content.h"
+#include "engine/audio/audio.h"
 #include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "engine/time/time.h"
 
 namespace {
-
-constexpr const char* kLaunchScene = "LaunchScene";
 
 struct Options {
     bool headless = false;
@@ -28,6 +29,7 @@ struct Options {
     std::string dataDir;
     std::string scriptFile;
     std::string logFile;
+    std::string screenshot;
     uint32_t seed = 0;
     int width = 1280;
     int height = 720;
@@ -36,7 +38,7 @@ struct Options {
 void Usage(FILE* to) {
     std::fputs(
         "usage: tessel-world [--headless] [--frames N] [--fixed-dt S] [--data DIR] [--script FILE]\n"
-        "                    [--log FILE] [--seed N] [--size WxH]\n",
+        "                    [--log FILE] [--seed N] [--size WxH] [--screenshot FILE]\n",
         to);
 }
 
@@ -53,7 +55,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             std::exit(0);
         }
         static constexpr std::string_view kValued[] = {"--frames", "--fixed-dt", "--data", "--script",
-                                                       "--log",    "--seed",     "--size"};
+                                                       "--log",    "--seed",     "--size", "--screenshot"};
         if (std::find(std::begin(kValued), std::end(kValued), flag) == std::end(kValued)) {
             std::fprintf(stderr, "tessel-world: unknown option %s\n", argv[i]);
             return false;
@@ -86,6 +88,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.dataDir = v;
         } else if (flag == "--script") {
             o.scriptFile = v;
+        } else if (flag == "--screenshot") {
+            o.screenshot = v;
         } else {
             o.logFile = v;
         }
@@ -136,12 +140,12 @@ void StartFirstScene(engine::Engine& e) {
         engine::Debug::LogWarning("No scene is registered; running empty frames");
         return;
     }
-    if (!engine::SceneManager::HasScene(kLaunchScene)) {
-        engine::Debug::LogWarning(std::string("The launch scene \"") + kLaunchScene +
+    if (!engine::SceneManager::HasScene(content::kLaunchScene)) {
+        engine::Debug::LogWarning(std::string("The launch scene \"") + content::kLaunchScene +
                                   "\" is not registered; running empty frames");
         return;
     }
-    e.LoadFirstScene(kLaunchScene);
+    e.LoadFirstScene(content::kLaunchScene);
 }
 
 engine::KeyCode MapKey(SDL_Keycode k) {
@@ -174,6 +178,9 @@ engine::KeyCode MapKey(SDL_Keycode k) {
 
 int RunHeadless(engine::Engine& e, const Options& o, engine::InputScript* script) {
     const double dt = o.fixedDt.value_or(1.0 / 60.0);
+    if (!engine::RenderSystem::UseOffscreen(o.width, o.height))
+        engine::Debug::LogError("Headless: no off-screen surface; frames are not drawn");
+    StartFirstScene(e);
     long frame = 0;
     while (!engine::Application::IsQuitRequested()) {
         if (o.frames && frame >= *o.frames) break;
@@ -182,6 +189,8 @@ int RunHeadless(engine::Engine& e, const Options& o, engine::InputScript* script
         e.Step(dt);
         ++frame;
     }
+    if (!o.screenshot.empty() && !engine::RenderSystem::SaveScreenshot(o.screenshot)) return 1;
+    engine::RenderSystem::Shutdown();
     return engine::Application::QuitExitCode();
 }
 
@@ -197,17 +206,31 @@ int RunWindow(engine::Engine& e, const Options& o, engine::InputScript* script) 
         SDL_Quit();
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    engine::Audio::UseMixer();
+    if (renderer) {
+        engine::RenderSystem::UseRenderer(renderer);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        engine::Input::SetScreenSize(w, h);
+    }
+    StartFirstScene(e);
     engine::Application::SetMoveToBackHandler([window] {
         SDL_MinimizeWindow(window);
         return true;
     });
 
+    // Window points to drawing pixels (they differ on high-density screens), with y from the bottom.
     auto pointer = [&](int x, int y) {
-        int w = 0, h = 0;
+        int w = 1, h = 1, pw = 1, ph = 1;
         SDL_GetWindowSize(window, &w, &h);
-        return engine::Vector2{static_cast<float>(x), static_cast<float>(h - 1 - y)};
+        if (renderer) SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        else pw = w, ph = h;
+        float sx = static_cast<float>(pw) / static_cast<float>(std::max(w, 1));
+        float sy = static_cast<float>(ph) / static_cast<float>(std::max(h, 1));
+        return engine::Vector2{static_cast<float>(x) * sx, static_cast<float>(ph) - 1 - static_cast<float>(y) * sy};
     };
     bool mouseDown = false;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -246,8 +269,11 @@ int RunWindow(engine::Engine& e, const Options& o, engine::InputScript* script) 
                     }
                     break;
                 case SDL_WINDOWEVENT:
-                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                        engine::Input::SetScreenSize(ev.window.data1, ev.window.data2);
+                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        int w = 0, h = 0;
+                        SDL_GetRendererOutputSize(renderer, &w, &h);
+                        engine::Input::SetScreenSize(w, h);
+                    }
                     else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
                         e.SetPaused(true);
                     else if (ev.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -268,17 +294,15 @@ int RunWindow(engine::Engine& e, const Options& o, engine::InputScript* script) 
         e.Step(dt);
         ++frame;
 
-        if (renderer) {
-            SDL_SetRenderDrawColor(renderer, 135, 206, 235, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
-        }
         int fps = engine::Application::targetFrameRate > 0 ? *engine::Application::targetFrameRate : 60;
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
         double wait = 1.0 / fps - spent;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
+    if (!o.screenshot.empty()) engine::RenderSystem::SaveScreenshot(o.screenshot);
+    engine::RenderSystem::Shutdown();
+    engine::Audio::Shutdown();
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -318,8 +342,8 @@ int main(int argc, char** argv) {
 
     int code = 0;
     {
+        content::RegisterContent();
         engine::Engine e(config);
-        StartFirstScene(e);
         code = o.headless ? RunHeadless(e, o, hasScript ? &script : nullptr)
                           : RunWindow(e, o, hasScript ? &script : nullptr);
         e.Quit();

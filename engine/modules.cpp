@@ -1,12 +1,16 @@
 // Wires the engine's modules into each new run.
 #include "engine/anim/anim.h"
+#include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "engine/time/clock.h"
 #include "engine/time/random.h"
 #include "engine/time/time.h"
+#include "engine/ui/ui.h"
 
 namespace engine::detail {
 
@@ -21,8 +25,15 @@ void InstallModules(Engine& engine) {
     Clock::SetMonotonicSource([] { return Time::realtimeSinceStartupAsDouble(); });
     Input::SetScreenSize(c.screenWidth, c.screenHeight);
     engine.AddPhaseHook(FramePhase::Input, [] { Input::BeginFrame(Time::realtimeSinceStartupAsDouble()); });
+    // Layout first, then the UI's notices, then the colliders'.
+    InstallUI();
+    engine.AddPhaseHook(FramePhase::EventSystem, [] { EventSystem::Process(); });
+    InstallPhysics(engine);
     // Tweens first, then animators.
     engine.AddPhaseHook(FramePhase::TweensAnimators, [] { Animators::Update(Time::deltaTime()); });
+    // Before destruction, so sounds played at a point go in the frame they end.
+    engine.AddPhaseHook(FramePhase::LateUpdate, [] { Audio::Update(Time::unscaledDeltaTime()); });
+    engine.AddPhaseHook(FramePhase::Render, [] { RenderSystem::RenderFrame(); });
 
     // Templates are reachable by resource path too; the run owns the prototypes, so the cache holds
     // them without owning them.
@@ -39,6 +50,10 @@ void InstallModules(Engine& engine) {
 
 void SaveOnQuit() { PlayerPrefs::Save(); }
 
-void UninstallModules() { Clock::SetMonotonicSource({}); }
+void UninstallModules() {
+    Clock::SetMonotonicSource({});
+    Audio::Shutdown();
+    RenderSystem::Shutdown();
+}
 
 }  // namespace engine::detail

@@ -188,11 +188,11 @@ void GameSceneChanger::SetNone() {
     if (engine::GameObject* nav = navButton.Get()) nav->SetActive(false);
 }
 
-void GameSceneChanger::ChangeScene(const std::string& sceneName, bool autoFade) {
+void GameSceneChanger::ChangeScene(std::string sceneName, bool autoFade) {
     if (!nextScene.empty()) return;
     _autoFade = autoFade;
     lastScene = engine::SceneManager::GetActiveScene().name;
-    nextScene = sceneName;
+    nextScene = std::move(sceneName);
     StartFadeOut();
 }
 

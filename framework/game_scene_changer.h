@@ -38,8 +38,9 @@ public:
     void SetBackNew(std::function<void()> action = {}, engine::Ref<engine::Object> owner = {});
     virtual void SetHome();
     virtual void SetNone();
-    /// Ignored while a change is pending.
-    virtual void ChangeScene(const std::string& sceneName, bool autoFade);
+    /// Ignored while a change is pending. The name is taken by value: Back passes lastScene, which
+    /// this call overwrites.
+    virtual void ChangeScene(std::string sceneName, bool autoFade);
     /// Fades out and reloads the active scene, without the pending check (a pending change's target is
     /// replaced; there is only ever one fade-out).
     void ReloadScene();

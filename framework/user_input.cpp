@@ -15,10 +15,7 @@ void UserInput::Update() {
     if (engine::Input::GetMouseButtonDown(0)) OnMouseButtonDown();
 }
 
-bool UserInput::IsPointerOverUIObject() {
-    engine::Vector3 p = engine::Input::mousePosition();
-    return !engine::EventSystem::RaycastAll({p.x, p.y}).empty();
-}
+bool UserInput::IsPointerOverUIObject() { return engine::EventSystem::IsPointerOverGameObject(); }
 
 void GameInput::OnEscapePress() {
     UserInput::OnEscapePress();

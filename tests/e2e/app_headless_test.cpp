@@ -1,50 +1,22 @@
 // Runs the real executable headless, as CI and scripted runs do.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/run_app.h"
 #include "tests/support/engine_fixture.h"
-
-extern char** environ;
 
 namespace {
 
-int RunApp(std::vector<std::string> args) {
-    args.insert(args.begin(), TESSEL_APP_PATH);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tessel::test::RunApp;
 
 TEST(AppHeadless, RunsFramesAndLeavesThePreferenceStore) {
     tessel::test::TempDir d;
     ASSERT_EQ(RunApp({"--headless", "--frames", "10", "--data", d.path(), "--log", d.path() + "/log.txt"}), 0);
-    auto prefs = nlohmann::json::parse(ReadFile(d.path() + "/prefs.json"), nullptr, false);
+    auto prefs = nlohmann::json::parse(tessel::test::ReadFileText(d.path() + "/prefs.json"), nullptr, false);
     ASSERT_TRUE(prefs.is_object());
     for (const char* section : {"ints", "floats", "strings"}) EXPECT_TRUE(prefs[section].is_object()) << section;
 }

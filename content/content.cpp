@@ -1,0 +1,10 @@
+#include "content/content.h"
+
+namespace content {
+
+void RegisterContent() {
+    RegisterLaunchScene();
+    RegisterMainScene();
+}
+
+}  // namespace content

@@ -1,0 +1,16 @@
+#pragma once
+// Registers every scene and template of the app with the engine. Registrations last for the process;
+// calling this again changes nothing.
+
+namespace content {
+
+/// The scene the app opens in.
+inline constexpr const char* kLaunchScene = "Launch";
+
+void RegisterContent();
+
+// One per scene file.
+void RegisterLaunchScene();
+void RegisterMainScene();
+
+}  // namespace content

@@ -1,0 +1,243 @@
+// The software rasteriser behind render targets, and RenderTexture.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/debug/debug.h"
+#include "engine/render/render.h"
+#include "engine/render/render_internal.h"
+
+namespace engine {
+
+namespace detail {
+
+namespace {
+
+float Wrap(float t, TextureWrapMode mode) {
+    return mode == TextureWrapMode::Repeat ? t - std::floor(t) : Mathf::Clamp01(t);
+}
+
+int WrapIndex(int i, int n, TextureWrapMode mode) {
+    if (mode == TextureWrapMode::Repeat) return ((i % n) + n) % n;
+    return std::clamp(i, 0, n - 1);
+}
+
+Color At(const Texture2D& t, int x, int y) {
+    return t.GetPixels32()[static_cast<size_t>(WrapIndex(y, t.height(), t.wrapMode)) * t.width() +
+                           WrapIndex(x, t.width(), t.wrapMode)];
+}
+
+}  // namespace
+
+Color Sample(const Texture2D& t, float u, float v) {
+    if (t.GetPixels32().empty() || t.width() <= 0 || t.height() <= 0) return Color::clear();
+    const bool repeat = t.wrapMode == TextureWrapMode::Repeat;
+    // 1 is the far edge, not the start of the next repeat.
+    u = repeat && u == 1.0f ? 1.0f : Wrap(u, t.wrapMode);
+    v = repeat && v == 1.0f ? 1.0f : Wrap(v, t.wrapMode);
+    if (t.filterMode == FilterMode::Point) {
+        const int x = std::min(static_cast<int>(u * t.width()), t.width() - 1);
+        const int y = std::min(static_cast<int>(v * t.height()), t.height() - 1);
+        return At(t, x, y);
+    }
+    const float fx = u * t.width() - 0.5f, fy = v * t.height() - 0.5f;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - x0, ty = fy - y0;
+    const Color a = At(t, x0, y0), b = At(t, x0 + 1, y0), c = At(t, x0, y0 + 1), d = At(t, x0 + 1, y0 + 1);
+    auto lerp = [](Color p, Color q, float f) {
+        return Color{p.r + (q.r - p.r) * f, p.g + (q.g - p.g) * f, p.b + (q.b - p.b) * f,
+                     p.a + (q.a - p.a) * f};
+    };
+    return lerp(lerp(a, b, tx), lerp(c, d, tx), ty);
+}
+
+Color32 Blend(BlendMode mode, Color src, Color32 dst32) {
+    const Color dst = dst32;
+    const float a = Mathf::Clamp01(src.a);
+    Color out;
+    switch (mode) {
+        case BlendMode::Alpha:
+            out = {src.r * a + dst.r * (1 - a), src.g * a + dst.g * (1 - a), src.b * a + dst.b * (1 - a),
+                   a + dst.a * (1 - a)};
+            break;
+        case BlendMode::Additive:
+            out = {src.r * a + dst.r, src.g * a + dst.g, src.b * a + dst.b, dst.a};
+            break;
+        case BlendMode::Multiply:
+            out = {src.r * dst.r + dst.r * (1 - a), src.g * dst.g + dst.g * (1 - a),
+                   src.b * dst.b + dst.b * (1 - a), dst.a};
+            break;
+        case BlendMode::Opaque:
+            out = src;
+            break;
+    }
+    return Color32(out);
+}
+
+namespace {
+
+struct Vertex {
+    Vector2 p, uv;
+    Color color;
+};
+
+// Edge function: positive when c is to the left of a→b.
+float Edge(Vector2 a, Vector2 b, Vector2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// On an edge exactly, a pixel belongs to one of the two triangles sharing it: the one for which the
+// edge runs up, or runs left when flat.
+bool OwnsEdge(Vector2 a, Vector2 b) {
+    return b.y > a.y || (b.y == a.y && b.x < a.x);
+}
+
+struct Target {
+    std::vector<Color32>& pixels;
+    int width, height;
+    int x0, y0, x1, y1;  // drawable pixels, half-open
+};
+
+void RasterTriangle(const Target& t, Vertex v0, Vertex v1, Vertex v2, const Texture2D* texture,
+                    const ShaderProgram& program, const Material* material, Color tint) {
+    float area = Edge(v0.p, v1.p, v2.p);
+    if (area == 0 || !std::isfinite(area)) return;
+    if (area < 0) {
+        std::swap(v1, v2);
+        area = -area;
+    }
+    const float minX = std::min({v0.p.x, v1.p.x, v2.p.x}), maxX = std::max({v0.p.x, v1.p.x, v2.p.x});
+    const float minY = std::min({v0.p.y, v1.p.y, v2.p.y}), maxY = std::max({v0.p.y, v1.p.y, v2.p.y});
+    const int px0 = std::max(t.x0, static_cast<int>(std::floor(minX - 0.5f)));
+    const int px1 = std::min(t.x1, static_cast<int>(std::ceil(maxX + 0.5f)));
+    const int py0 = std::max(t.y0, static_cast<int>(std::floor(minY - 0.5f)));
+    const int py1 = std::min(t.y1, static_cast<int>(std::ceil(maxY + 0.5f)));
+    const bool own0 = OwnsEdge(v1.p, v2.p), own1 = OwnsEdge(v2.p, v0.p), own2 = OwnsEdge(v0.p, v1.p);
+    for (int y = py0; y < py1; ++y) {
+        for (int x = px0; x < px1; ++x) {
+            const Vector2 c{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const float w0 = Edge(v1.p, v2.p, c), w1 = Edge(v2.p, v0.p, c), w2 = Edge(v0.p, v1.p, c);
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            if ((w0 == 0 && !own0) || (w1 == 0 && !own1) || (w2 == 0 && !own2)) continue;
+            const float b0 = w0 / area, b1 = w1 / area, b2 = w2 / area;
+            const Vector2 uv = v0.uv * b0 + v1.uv * b1 + v2.uv * b2;
+            Color col{v0.color.r * b0 + v1.color.r * b1 + v2.color.r * b2,
+                      v0.color.g * b0 + v1.color.g * b1 + v2.color.g * b2,
+                      v0.color.b * b0 + v1.color.b * b1 + v2.color.b * b2,
+                      v0.color.a * b0 + v1.color.a * b1 + v2.color.a * b2};
+            col = Mul(col, tint);
+            if (texture) col = Mul(col, Sample(*texture, uv.x, uv.y));
+            Color32& dst = t.pixels[static_cast<size_t>(y) * t.width + x];
+            if (program.fragment && material) {
+                const FragmentInput in{col, uv, {c.x / t.width, c.y / t.height}, dst};
+                col = program.fragment(*material, in);
+            }
+            dst = Blend(program.blend, col, dst);
+        }
+    }
+}
+
+}  // namespace
+
+void RasterQuad(std::vector<Color32>& pixels, int width, int height, const Quad& q) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return;
+    const Texture2D* texture = q.texture && !q.texture->GetPixels32().empty() ? q.texture.get() : nullptr;
+    if (q.texture && !texture) return;  // an empty texture draws nothing
+    Target t{pixels, width, height, 0, 0, width, height};
+    if (q.clip) {
+        t.x0 = std::max(0, static_cast<int>(std::ceil(q.clip->xMin() - 0.5f)));
+        t.y0 = std::max(0, static_cast<int>(std::ceil(q.clip->yMin() - 0.5f)));
+        t.x1 = std::min(width, static_cast<int>(std::ceil(q.clip->xMax() - 0.5f)));
+        t.y1 = std::min(height, static_cast<int>(std::ceil(q.clip->yMax() - 0.5f)));
+        if (t.x0 >= t.x1 || t.y0 >= t.y1) return;
+    }
+    const Material* material = q.material.get();
+    const ShaderProgram& program = ProgramFor(material);
+    const Color tint = material ? Mul(q.color, material->color) : q.color;
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = {q.corners[i], q.uvs[i], q.cornerColors ? (*q.cornerColors)[i] : Color::white()};
+    RasterTriangle(t, v[0], v[1], v[2], texture, program, material, tint);
+    RasterTriangle(t, v[0], v[2], v[3], texture, program, material, tint);
+}
+
+}  // namespace detail
+
+// RenderTexture -------------------------------------------------------------------------------------------
+
+namespace {
+RunValue<std::shared_ptr<RenderTexture>> g_active;
+}  // namespace
+
+RenderTexture::RenderTexture(int width, int height, int depth, std::string name_)
+    : Texture2D(0, 0, std::move(name_)) {
+    if (width < 0 || height < 0) {
+        Debug::LogError("RenderTexture: negative size " + std::to_string(width) + "x" +
+                        std::to_string(height) + " taken as 0");
+    }
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    (void)depth;
+}
+
+bool RenderTexture::Create() {
+    if (!pixels_.empty() || width_ * height_ == 0) return true;
+    pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
+    Apply();
+    return true;
+}
+
+void RenderTexture::Release() {
+    std::vector<Color32>().swap(pixels_);
+    Apply();
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::active() {
+    return *g_active;
+}
+void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) {
+    g_active = std::move(target);
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depth) {
+    return std::make_shared<RenderTexture>(width, height, depth, "temporary");
+}
+
+void RenderTexture::Clear(Color color) {
+    Create();
+    std::fill(pixels_.begin(), pixels_.end(), Color32(color));
+    Apply();
+}
+
+void RenderTexture::DrawQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs,
+                             Color color, const MaterialPtr& material, TexturePtr texture) {
+    Create();
+    Quad q;
+    q.texture = texture ? std::move(texture) : (material ? material->mainTexture() : nullptr);
+    for (int i = 0; i < 4; ++i) {
+        q.corners[i] = {corners[i].x * width_, corners[i].y * height_};
+        q.uvs[i] = uvs[i];
+    }
+    q.color = color;
+    q.material = material;
+    detail::RasterQuad(pixels_, width_, height_, q);
+    Apply();
+}
+
+void RenderTexture::DrawTexture(Rect rect, TexturePtr texture, const MaterialPtr& material, Color color) {
+    const std::array<Vector2, 4> corners = {
+        Vector2{rect.xMin(), rect.yMin()}, Vector2{rect.xMax(), rect.yMin()},
+        Vector2{rect.xMax(), rect.yMax()}, Vector2{rect.xMin(), rect.yMax()}};
+    const std::array<Vector2, 4> uvs = {Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}};
+    if (!texture && !(material && material->mainTexture())) {
+        Debug::LogWarning("RenderTexture::DrawTexture: no texture; drawing the colour alone");
+    }
+    DrawQuad(corners, uvs, color, material, std::move(texture));
+}
+
+void RenderTexture::DrawQuads(const DrawList& list) {
+    Create();
+    for (const Quad& q : list.quads()) detail::RasterQuad(pixels_, width_, height_, q);
+    Apply();
+}
+
+}  // namespace engine

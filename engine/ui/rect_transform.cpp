@@ -1,0 +1,237 @@
+// The rect solver: anchors, pivot and size against the parent's rect, and screen conversions.
+#include "engine/debug/debug.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_detail.h"
+
+namespace engine {
+
+using ui_detail::SetAxis;
+
+namespace {
+int ParentId(const Transform* t) {
+    return t->parent() ? t->parent()->GetInstanceID() : 0;
+}
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+}  // namespace
+
+Vector2 RectTransform::RefPoint(const Rect& parent) const {
+    Vector2 t = anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_);
+    return Vector2{parent.x, parent.y} + Mul(parent.size(), t);
+}
+
+void RectTransform::Remember() {
+    lastParentRect_ = parentRect();
+    lastParentId_ = ParentId(this);
+    layoutKnown_ = true;
+}
+
+void RectTransform::ApplyChildren() {
+    for (Transform* c : children())
+        if (auto* r = dynamic_cast<RectTransform*>(c)) r->ApplyLayout();
+}
+
+void RectTransform::ApplyLayout() {
+    Rect pr = parentRect();
+    if (layoutKnown_ && ParentId(this) == lastParentId_) {
+        if (ui_detail::SameRect(pr, lastParentRect_)) return;  // nothing below can have changed either
+        Vector2 delta = RefPoint(pr) - RefPoint(lastParentRect_);
+        Vector3 p = localPosition();
+        SetLocalPosition({p.x + delta.x, p.y + delta.y, p.z});
+    }
+    Remember();
+    ApplyChildren();
+}
+
+Rect RectTransform::parentRect() const {
+    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    return {};
+}
+
+Rect RectTransform::rect() const {
+    Rect pr = parentRect();
+    Vector2 size = Mul(pr.size(), anchorMax_ - anchorMin_) + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    Vector3 p = localPosition();
+    return Vector2{p.x, p.y} - RefPoint(parentRect());
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    Vector2 ref = RefPoint(parentRect());
+    SetLocalPosition({v.x + ref.x, v.y + ref.y, localPosition().z});
+    Remember();
+}
+
+Vector3 RectTransform::anchoredPosition3D() const {
+    Vector2 a = anchoredPosition();
+    return {a.x, a.y, localPosition().z};
+}
+
+void RectTransform::SetAnchoredPosition3D(Vector3 v) {
+    Vector2 ref = RefPoint(parentRect());
+    SetLocalPosition({v.x + ref.x, v.y + ref.y, v.z});
+    Remember();
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    Vector2 a = anchoredPosition();
+    anchorMin_ = v;
+    SetAnchoredPosition(a);
+    ApplyChildren();
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+    Vector2 a = anchoredPosition();
+    anchorMax_ = v;
+    SetAnchoredPosition(a);
+    ApplyChildren();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+    Vector2 a = anchoredPosition();
+    pivot_ = v;
+    SetAnchoredPosition(a);
+    ApplyChildren();
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    Vector2 a = anchoredPosition();
+    sizeDelta_ = v;
+    SetAnchoredPosition(a);
+    ApplyChildren();
+}
+
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Mul(sizeDelta_, pivot_);
+}
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Mul(sizeDelta_, Vector2::one() - pivot_);
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+    Vector2 off = v - offsetMin();
+    Vector2 a = anchoredPosition() + Mul(off, Vector2::one() - pivot_);
+    sizeDelta_ = sizeDelta_ - off;
+    SetAnchoredPosition(a);
+    ApplyChildren();
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+    Vector2 off = v - offsetMax();
+    Vector2 a = anchoredPosition() + Mul(off, pivot_);
+    sizeDelta_ = sizeDelta_ + off;
+    SetAnchoredPosition(a);
+    ApplyChildren();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    int i = axis == Axis::Horizontal ? 0 : 1;
+    Vector2 sd = sizeDelta_;
+    SetAxis(sd, i,
+            size - ui_detail::Along(parentRect().size(), i) * ui_detail::Along(anchorMax_ - anchorMin_, i));
+    SetSizeDelta(sd);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    bool end = edge == Edge::Top || edge == Edge::Right;
+    Vector2 a = anchoredPosition();
+    SetAxis(anchorMin_, i, end ? 1.0f : 0.0f);
+    SetAxis(anchorMax_, i, end ? 1.0f : 0.0f);
+    SetAxis(sizeDelta_, i, size);
+    float p = ui_detail::Along(pivot_, i);
+    SetAxis(a, i, end ? -inset - size * (1.0f - p) : inset + size * p);
+    SetAnchoredPosition(a);
+    ApplyChildren();
+}
+
+void RectTransform::GetLocalCorners(Vector3 out[4]) const {
+    Rect r = rect();
+    out[0] = {r.xMin(), r.yMin(), 0};
+    out[1] = {r.xMin(), r.yMax(), 0};
+    out[2] = {r.xMax(), r.yMax(), 0};
+    out[3] = {r.xMax(), r.yMin(), 0};
+}
+
+void RectTransform::GetWorldCorners(Vector3 out[4]) const {
+    GetLocalCorners(out);
+    Matrix4x4 m = localToWorldMatrix();
+    for (int i = 0; i < 4; ++i) out[i] = m.MultiplyPoint3x4(out[i]);
+}
+
+GameObject* CreateUIObject(std::string name, Transform* parent) {
+    GameObject* go = GameObject::Create(std::move(name));
+    auto* rt = go->AddComponent<RectTransform>();
+    if (parent) rt->SetParent(parent, false);
+    rt->ApplyLayout();
+    return go;
+}
+
+namespace ui_detail {
+
+void EnsureRect(Component* c) {
+    if (c->gameObject() && !RectOf(c)) c->gameObject()->AddComponent<RectTransform>();
+}
+
+bool ScreenToWorld(const Transform& t, Vector2 screen, const Camera* camera, Vector3& world) {
+    Vector3 origin, dir;
+    if (camera) {
+        origin = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+        dir = camera->transform()->forward();
+    } else {
+        origin = {screen.x, screen.y, 0};
+        dir = Vector3::forward();
+    }
+    Vector3 normal = t.forward();
+    float denom = Vector3::Dot(normal, dir);
+    if (std::fabs(denom) < 1e-6f) return false;
+    float s = Vector3::Dot(t.position() - origin, normal) / denom;
+    world = origin + dir * s;
+    return true;
+}
+
+bool ScreenToLocal(const Transform& t, Vector2 screen, const Camera* camera, Vector2& local) {
+    Vector3 world;
+    if (!ScreenToWorld(t, screen, camera, world)) return false;
+    Vector3 l = t.InverseTransformPoint(world);
+    local = {l.x, l.y};
+    return true;
+}
+
+}  // namespace ui_detail
+
+bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* camera,
+                                        Vector2& local) {
+    if (!rect) {
+        Debug::LogError("ScreenPointToLocalPointInRectangle: no rect");
+        return false;
+    }
+    return ui_detail::ScreenToLocal(*rect, screen, camera, local);
+}
+
+bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* camera,
+                                        Vector3& world) {
+    if (!rect) {
+        Debug::LogError("ScreenPointToWorldPointInRectangle: no rect");
+        return false;
+    }
+    return ui_detail::ScreenToWorld(*rect, screen, camera, world);
+}
+
+bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screen, const Camera* camera) {
+    if (!rect) return false;
+    Vector2 local;
+    return ui_detail::ScreenToLocal(*rect, screen, camera, local) && rect->rect().Contains(local);
+}
+
+Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world) {
+    if (!camera) return {world.x, world.y};
+    Vector3 s = camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+}  // namespace engine

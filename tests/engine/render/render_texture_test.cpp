@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/render.h"
+#include "tests/support/engine_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color32 kClear{0, 0, 0, 0}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+
+class RenderTarget : public tessel::test::EngineTest {
+  protected:
+    std::shared_ptr<RenderTexture> rt = std::make_shared<RenderTexture>(8, 8, 0, "page");
+    Texture2D reader{1, 1, "reader"};
+
+    TexturePtr Solid(Color32 c) {
+        auto t = std::make_shared<Texture2D>(2, 2);
+        t->SetPixels32(std::vector<Color32>(4, c));
+        return t;
+    }
+    /// One pixel through the kept 1x1 readable texture, as the app reads a colour under the finger.
+    Color32 Read(int x, int y) {
+        RenderTexture::SetActive(rt);
+        reader.ReadPixels(Rect(static_cast<float>(x), static_cast<float>(y), 1, 1), 0, 0);
+        reader.Apply();
+        RenderTexture::SetActive(nullptr);
+        return reader.GetPixel32(0, 0);
+    }
+};
+
+TEST_F(RenderTarget, CreateClearAndRelease) {
+    EXPECT_FALSE(rt->IsCreated());
+    EXPECT_EQ(rt->width(), 8);
+    EXPECT_TRUE(rt->Create());
+    EXPECT_TRUE(rt->IsCreated());
+    EXPECT_EQ(Read(3, 3), kClear);
+    rt->Clear(Color::red());
+    EXPECT_EQ(Read(7, 7), kRed);
+    rt->Clear();
+    EXPECT_EQ(Read(7, 7), kClear);
+    rt->Release();
+    EXPECT_FALSE(rt->IsCreated());
+    rt->DrawTexture(Rect(0, 0, 1, 1), Solid(kBlue));
+    EXPECT_TRUE(rt->IsCreated()) << "a draw creates it again";
+    EXPECT_EQ(Read(0, 0), kBlue);
+}
+
+TEST_F(RenderTarget, QuadsLandInZeroToOneSpaceFromTheBottomLeft) {
+    rt->Clear();
+    rt->DrawTexture(Rect(0, 0, 0.5f, 0.25f), Solid(kRed));  // pixels x 0..4, y 0..2
+    const struct {
+        int x, y;
+        Color32 expected;
+    } probes[] = {{0, 0, kRed}, {3, 1, kRed}, {4, 1, kClear}, {3, 2, kClear}, {7, 7, kClear}};
+    for (const auto& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(Read(p.x, p.y), p.expected);
+    }
+    const uint64_t version = rt->version();
+    rt->DrawTexture(Rect(0.5f, 0.5f, 0.5f, 0.5f), Solid(kBlue));
+    EXPECT_GT(rt->version(), version) << "a draw marks the pixels for upload";
+}
+
+TEST_F(RenderTarget, UvsColourAndMaterialApply) {
+    auto tex = std::make_shared<Texture2D>(2, 1);
+    tex->SetPixels32({kRed, kBlue});
+    tex->filterMode = FilterMode::Point;
+    auto mat = std::make_shared<Material>();
+    mat->SetMainTexture(tex);
+    mat->color = {1, 1, 1, 0.5f};
+    rt->Clear(Color::black());
+    // Whole target, UVs mirrored in u, tinted green-free: red stays red, blue stays blue.
+    rt->DrawQuad({Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}},
+                 {Vector2{1, 0}, Vector2{0, 0}, Vector2{0, 1}, Vector2{1, 1}}, Color::white(), mat);
+    const Color32 left = Read(1, 4), right = Read(6, 4);
+    EXPECT_EQ(left, (Color32{0, 0, 128, 255})) << "blue at half alpha over black";
+    EXPECT_EQ(right, (Color32{128, 0, 0, 255}));
+}
+
+TEST_F(RenderTarget, RegisteredShaderRunsPerPixelWithItsSlots) {
+    // Paints only where the mask slot is opaque, as a colouring page keeps strokes inside the lines.
+    Shaders::Register("Test/Masked", {BlendMode::Alpha, [](const Material& m, const FragmentInput& in) {
+                                          TexturePtr mask = m.GetTexture("_MaskTex");
+                                          Color c = in.color;
+                                          if (mask)
+                                              c.a *= mask->GetPixelBilinear(in.targetUv.x, in.targetUv.y).a;
+                                          return c;
+                                      }});
+    auto mask = std::make_shared<Texture2D>(2, 1);
+    mask->SetPixels32({{0, 0, 0, 255}, {0, 0, 0, 0}});
+    mask->filterMode = FilterMode::Point;
+    auto mat = std::make_shared<Material>("Test/Masked");
+    mat->SetTexture("_MaskTex", mask);
+    rt->Clear();
+    rt->DrawTexture(Rect(0, 0, 1, 1), Solid(kRed), mat);
+    EXPECT_EQ(Read(0, 4), kRed);
+    EXPECT_EQ(Read(7, 4), kClear);
+}
+
+TEST_F(RenderTarget, UnknownShaderDrawsAsDefaultAndIsLoggedOnce) {
+    auto mat = std::make_shared<Material>("No/Such");
+    rt->DrawTexture(Rect(0, 0, 1, 1), Solid(kRed), mat);
+    rt->DrawTexture(Rect(0, 0, 1, 1), Solid(kRed), mat);
+    EXPECT_EQ(Read(4, 4), kRed);
+    EXPECT_EQ(log.Count("No/Such"), 1);
+}
+
+TEST_F(RenderTarget, ACameraDrawsIntoItsTargetWithoutAScreen) {
+    ASSERT_FALSE(RenderSystem::Active());
+    GameObject* camGo = GameObject::Create("paint camera");
+    camGo->transform()->SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographicSize = 1;  // 2 x 2 units over 8 x 8 pixels
+    cam->backgroundColor = Color::white();
+    cam->targetTexture = rt;
+    int posts = 0;
+    cam->onPostRender = [&](Camera& c) {
+        EXPECT_EQ(&c, cam);
+        ++posts;
+    };
+    GameObject* go = GameObject::Create("dot");
+    go->transform()->SetPosition({0.5f, 0.5f, 0});
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(Solid(kBlue), Rect(0, 0, 2, 2), {0.5f, 0.5f}, 2);  // 1 x 1 unit
+
+    RenderSystem::RenderFrame();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(Read(6, 6), kBlue);
+    EXPECT_EQ(Read(1, 1), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(Read(1, 6), (Color32{255, 255, 255, 255}));
+}
+
+TEST_F(RenderTarget, ReadPixelsSkipsWhatLiesOutside) {
+    rt->Clear(Color::red());
+    Texture2D dst(2, 2);
+    RenderTexture::SetActive(rt);
+    dst.ReadPixels(Rect(7, 7, 2, 2), 0, 0);
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(dst.GetPixel32(0, 0), kRed);
+    EXPECT_EQ(dst.GetPixel32(1, 1), kClear);
+    EXPECT_EQ(dst.GetPixel32(1, 0), kClear);
+}
+
+TEST_F(RenderTarget, ItFitsAMaterialSlotAndShowsOnScreen) {
+    ASSERT_TRUE(RenderSystem::UseOffscreen(20, 20));
+    GameObject* camGo = GameObject::Create("cam");
+    camGo->transform()->SetPosition({0, 0, -10});
+    camGo->AddComponent<Camera>()->orthographicSize = 1;
+    auto* quad = GameObject::Create("page")->AddComponent<MeshRenderer>();
+    quad->transform()->SetLocalScale({2, 2, 1});
+    quad->material = std::make_shared<Material>();
+    quad->material->SetMainTexture(rt);
+    rt->Clear(Color::red());
+    RenderSystem::RenderFrame();
+    int w = 0, h = 0;
+    std::vector<Color32> px;
+    ASSERT_TRUE(RenderSystem::ReadFrame(w, h, px));
+    EXPECT_EQ(px[10 * w + 10], kRed);
+    rt->Clear(Color::blue());  // a change shows at the next frame
+    RenderSystem::RenderFrame();
+    ASSERT_TRUE(RenderSystem::ReadFrame(w, h, px));
+    EXPECT_EQ(px[10 * w + 10], kBlue);
+}
+
+}  // namespace

@@ -1,0 +1,936 @@
+#include "tools/picgen/picgen_lib.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <numbers>
+#include <ostream>
+#include <sstream>
+#include <utility>
+
+namespace picgen {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Words
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Splits a line into words and quoted strings; false with a reason on a malformed string.
+bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error) {
+    out.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        if (IsBlank(line[i])) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#' && (out.empty() || i + 1 == line.size() || IsBlank(line[i + 1]))) return true;
+        Token token;
+        if (line[i] == '"') {
+            token.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\') {
+                    if (i == line.size() || (line[i] != '"' && line[i] != '\\')) {
+                        error = "only \\\" and \\\\ may follow a backslash in a string";
+                        return false;
+                    }
+                    c = line[i++];
+                }
+                token.text.push_back(c);
+            }
+            if (!closed) {
+                error = "string has no closing quote";
+                return false;
+            }
+            if (i < line.size() && !IsBlank(line[i])) {
+                error = "a blank must follow the closing quote";
+                return false;
+            }
+        } else {
+            while (i < line.size() && !IsBlank(line[i])) token.text.push_back(line[i++]);
+        }
+        out.push_back(std::move(token));
+    }
+    return true;
+}
+
+constexpr double kMaxCoordinate = 1e6;
+
+std::optional<double> ParseNumber(std::string_view word) {
+    if (word.empty()) return std::nullopt;
+    if (word.front() == '+') word.remove_prefix(1);
+    double value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(value) ||
+        std::fabs(value) > kMaxCoordinate) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct NamedColor {
+    std::string_view name;
+    std::uint32_t rgba;
+};
+
+constexpr std::array<NamedColor, 30> kNamedColors{{
+    {"transparent", 0x00000000}, {"white", 0xFFFFFFFF},      {"black", 0x000000FF},
+    {"gray", 0x808080FF},        {"grey", 0x808080FF},       {"lightgray", 0xD3D3D3FF},
+    {"darkgray", 0xA9A9A9FF},    {"red", 0xFF0000FF},        {"darkred", 0x8B0000FF},
+    {"orange", 0xFFA500FF},      {"darkorange", 0xFF8C00FF}, {"yellow", 0xFFFF00FF},
+    {"gold", 0xFFD700FF},        {"green", 0x008000FF},      {"darkgreen", 0x006400FF},
+    {"lime", 0x00FF00FF},        {"blue", 0x0000FFFF},       {"darkblue", 0x00008BFF},
+    {"lightblue", 0xADD8E6FF},   {"skyblue", 0x87CEEBFF},    {"navy", 0x000080FF},
+    {"cyan", 0x00FFFFFF},        {"teal", 0x008080FF},       {"purple", 0x800080FF},
+    {"violet", 0xEE82EEFF},      {"pink", 0xFFC0CBFF},       {"magenta", 0xFF00FFFF},
+    {"brown", 0xA52A2AFF},       {"beige", 0xF5F5DCFF},      {"lightgrey", 0xD3D3D3FF},
+}};
+
+Color FromRgba(std::uint32_t v) {
+    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+            static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parsing one line
+
+constexpr std::array<const char*, 8> kShapeNames{"rect",    "roundrect", "circle", "ellipse",
+                                                 "polygon", "star",      "line",   "text"};
+
+class LineParser {
+  public:
+    LineParser(const std::vector<Token>& tokens, int line, std::vector<Diagnostic>& diagnostics)
+        : tokens_(tokens), line_(line), diagnostics_(diagnostics) {}
+
+    const std::string& Name() const { return tokens_[0].text; }
+    bool AtEnd() const { return pos_ >= tokens_.size(); }
+    const Token& Peek() const { return tokens_[pos_]; }
+    const Token& Next() { return tokens_[pos_++]; }
+    bool PeekIsNumber() const { return !AtEnd() && !Peek().quoted && ParseNumber(Peek().text).has_value(); }
+
+    bool Fail(const std::string& message) {
+        diagnostics_.push_back({line_, true, Name() + ": " + message});
+        return false;
+    }
+
+    // Reads `names.size()` numbers, naming the missing or bad one.
+    bool Numbers(std::initializer_list<std::string_view> names, std::vector<double>& out) {
+        std::string all;
+        for (auto n : names) all += (all.empty() ? "" : " ") + std::string(n);
+        for (auto n : names) {
+            if (AtEnd()) return Fail("expected " + all + ", missing " + std::string(n));
+            auto v = Peek().quoted ? std::nullopt : ParseNumber(Peek().text);
+            if (!v) return Fail("expected " + all + ", but " + std::string(n) + " is '" + Peek().text + "'");
+            out.push_back(*v);
+            ++pos_;
+        }
+        return true;
+    }
+
+    // Reads numbers up to the first word that is not one.
+    void NumberRun(std::vector<double>& out) {
+        while (PeekIsNumber()) out.push_back(*ParseNumber(tokens_[pos_++].text));
+    }
+
+    bool ReadColor(std::string_view what, Color& out) {
+        if (AtEnd()) return Fail("missing " + std::string(what) + " colour");
+        auto c = Peek().quoted ? std::nullopt : ParseColor(Peek().text);
+        if (!c) return Fail("'" + Peek().text + "' is not a colour (#RRGGBB, #RRGGBBAA or a name)");
+        out = *c;
+        ++pos_;
+        return true;
+    }
+
+    // `fill COLOR` and/or `stroke COLOR WIDTH`, then the line's end.
+    bool Paint(Command& cmd) {
+        while (!AtEnd()) {
+            const std::string word = Peek().quoted ? std::string() : Peek().text;
+            ++pos_;
+            Color c;
+            if (word == "fill") {
+                if (cmd.fill) return Fail("fill given twice");
+                if (!ReadColor("fill", c)) return false;
+                cmd.fill = c;
+            } else if (word == "stroke") {
+                if (cmd.stroke) return Fail("stroke given twice");
+                if (!ReadColor("stroke", c)) return false;
+                std::vector<double> w;
+                if (!Numbers({"width"}, w)) return false;
+                if (w[0] <= 0) return Fail("stroke width must be positive");
+                cmd.stroke = c;
+                cmd.strokeWidth = w[0];
+            } else {
+                return Fail("unexpected '" + tokens_[pos_ - 1].text + "' (expected fill or stroke)");
+            }
+        }
+        return true;  // an empty paint is checked once the page's mode is known
+    }
+
+    bool Flags(Command& cmd) {
+        while (!AtEnd()) {
+            const Token& t = tokens_[pos_++];
+            if (!t.quoted && t.text == "center") {
+                cmd.center = true;
+            } else if (!t.quoted && t.text == "bold") {
+                cmd.bold = true;
+            } else {
+                return Fail("unexpected '" + t.text + "' (expected center or bold)");
+            }
+        }
+        return true;
+    }
+
+    bool ExpectEnd() {
+        if (AtEnd()) return true;
+        return Fail("unexpected '" + Peek().text + "' at the end");
+    }
+
+  private:
+    const std::vector<Token>& tokens_;
+    size_t pos_ = 1;
+    int line_;
+    std::vector<Diagnostic>& diagnostics_;
+};
+
+bool ParseDrawing(LineParser& p, Command& cmd) {
+    const std::string& name = p.Name();
+    auto& a = cmd.args;
+    if (name == "rect" || name == "roundrect") {
+        cmd.shape = name == "rect" ? Shape::Rect : Shape::RoundRect;
+        bool ok = name == "rect" ? p.Numbers({"x", "y", "w", "h"}, a)
+                                 : p.Numbers({"x", "y", "w", "h", "radius"}, a);
+        if (!ok) return false;
+        if (a[2] <= 0 || a[3] <= 0) return p.Fail("w and h must be positive");
+        if (a.size() == 5 && a[4] < 0) return p.Fail("radius must not be negative");
+        return p.Paint(cmd);
+    }
+    if (name == "circle") {
+        cmd.shape = Shape::Circle;
+        if (!p.Numbers({"cx", "cy", "r"}, a)) return false;
+        if (a[2] <= 0) return p.Fail("r must be positive");
+        return p.Paint(cmd);
+    }
+    if (name == "ellipse") {
+        cmd.shape = Shape::Ellipse;
+        if (!p.Numbers({"cx", "cy", "rx", "ry"}, a)) return false;
+        if (a[2] <= 0 || a[3] <= 0) return p.Fail("rx and ry must be positive");
+        return p.Paint(cmd);
+    }
+    if (name == "star") {
+        cmd.shape = Shape::Star;
+        if (!p.Numbers({"cx", "cy", "rOuter", "rInner", "points"}, a)) return false;
+        if (a[2] <= 0 || a[3] <= 0) return p.Fail("rOuter and rInner must be positive");
+        if (a[4] != std::floor(a[4]) || a[4] < 3 || a[4] > 64)
+            return p.Fail("points must be a whole number 3..64");
+        return p.Paint(cmd);
+    }
+    if (name == "polygon") {
+        cmd.shape = Shape::Polygon;
+        p.NumberRun(a);
+        if (a.size() % 2 != 0)
+            return p.Fail("coordinates come in x y pairs (got " + std::to_string(a.size()) + ")");
+        if (a.size() < 6) return p.Fail("needs at least 3 points");
+        return p.Paint(cmd);
+    }
+    if (name == "line") {
+        cmd.shape = Shape::Line;
+        p.NumberRun(a);
+        if (a.size() < 5 || a.size() % 2 == 0) {
+            return p.Fail("expected x1 y1 x2 y2 [x y ...] width COLOR (got " + std::to_string(a.size()) +
+                          " numbers)");
+        }
+        cmd.strokeWidth = a.back();
+        a.pop_back();
+        if (cmd.strokeWidth <= 0) return p.Fail("width must be positive");
+        Color c;
+        if (!p.ReadColor("line", c)) return false;
+        cmd.stroke = c;
+        return p.ExpectEnd();
+    }
+    if (name == "text") {
+        cmd.shape = Shape::Text;
+        if (!p.Numbers({"x", "y", "size"}, a)) return false;
+        if (a[2] < 1 || a[2] > 1000) return p.Fail("size must be 1..1000 pixels");
+        Color c;
+        if (!p.ReadColor("text", c)) return false;
+        cmd.stroke = c;
+        if (p.AtEnd() || !p.Peek().quoted) return p.Fail("expected a quoted \"string\" after the colour");
+        cmd.text = p.Next().text;
+        if (cmd.text.empty()) return p.Fail("the string is empty");
+        return p.Flags(cmd);
+    }
+    return p.Fail("unknown command");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry: every shape becomes closed contours filled with the non-zero rule. A stroke is the union
+// of one quad per edge and one join piece per corner, all wound the same way, so overlaps add up.
+
+struct Pt {
+    double x = 0, y = 0;
+};
+Pt operator+(Pt a, Pt b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Pt operator-(Pt a, Pt b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Pt operator*(Pt a, double s) {
+    return {a.x * s, a.y * s};
+}
+double Dot(Pt a, Pt b) {
+    return a.x * b.x + a.y * b.y;
+}
+double Cross(Pt a, Pt b) {
+    return a.x * b.y - a.y * b.x;
+}
+double Length(Pt a) {
+    return std::sqrt(Dot(a, a));
+}
+
+using Contour = std::vector<Pt>;
+using Path = std::vector<Contour>;
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kFlatness = 0.05;  // pixels between a curve and its chords
+
+int ArcSegments(double radius, double sweep, int least) {
+    if (radius <= kFlatness) return least;
+    double step = 2 * std::acos(1 - kFlatness / radius);
+    return std::clamp(static_cast<int>(std::ceil(sweep / step)), least, 4096);
+}
+
+Contour Ellipse(Pt c, double rx, double ry) {
+    int n = ArcSegments(std::max(rx, ry), 2 * kPi, 12);
+    Contour out;
+    out.reserve(n);
+    for (int k = 0; k < n; ++k) {
+        double t = 2 * kPi * k / n;
+        out.push_back({c.x + rx * std::cos(t), c.y + ry * std::sin(t)});
+    }
+    return out;
+}
+
+Contour RoundRect(double x, double y, double w, double h, double r) {
+    r = std::min({r, w / 2, h / 2});
+    if (r <= 0) return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    const std::array<Pt, 4> centres{
+        {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}}};
+    int n = ArcSegments(r, kPi / 2, 2);
+    Contour out;
+    for (int corner = 0; corner < 4; ++corner) {
+        double start = -kPi / 2 + corner * kPi / 2;  // y is down: -90 degrees is up
+        for (int k = 0; k <= n; ++k) {
+            double t = start + (kPi / 2) * k / n;
+            out.push_back({centres[corner].x + r * std::cos(t), centres[corner].y + r * std::sin(t)});
+        }
+    }
+    return out;
+}
+
+Contour Star(Pt c, double outer, double inner, int points) {
+    Contour out;
+    for (int k = 0; k < 2 * points; ++k) {
+        double t = k * kPi / points;
+        double r = k % 2 == 0 ? outer : inner;
+        out.push_back({c.x + r * std::sin(t), c.y - r * std::cos(t)});
+    }
+    return out;
+}
+
+Contour Points(const std::vector<double>& xy) {
+    Contour out;
+    for (size_t i = 0; i + 1 < xy.size(); i += 2) out.push_back({xy[i], xy[i + 1]});
+    return out;
+}
+
+double SignedArea(const Contour& c) {
+    double a = 0;
+    for (size_t i = 0; i < c.size(); ++i) a += Cross(c[i], c[(i + 1) % c.size()]);
+    return a / 2;
+}
+
+void AddPositive(Path& path, Contour c) {
+    double area = SignedArea(c);
+    if (std::fabs(area) < 1e-12) return;
+    if (area < 0) std::reverse(c.begin(), c.end());
+    path.push_back(std::move(c));
+}
+
+void Dedupe(Contour& c, bool closed) {
+    Contour out;
+    for (const Pt& p : c) {
+        if (out.empty() || Length(p - out.back()) > 1e-9) out.push_back(p);
+    }
+    if (closed && out.size() > 1 && Length(out.front() - out.back()) <= 1e-9) out.pop_back();
+    c = std::move(out);
+}
+
+void AddSegment(Path& path, Pt a, Pt b, double h) {
+    Pt d = (b - a) * (1 / Length(b - a));
+    Pt n{-d.y, d.x};
+    AddPositive(path, {a + n * h, b + n * h, b - n * h, a - n * h});
+}
+
+// Fills the gap on the outer side of the corner at p: a mitre, or a disk where the mitre would be
+// longer than four half-widths.
+void AddJoin(Path& path, Pt prev, Pt p, Pt next, double h) {
+    Pt d0 = (p - prev) * (1 / Length(p - prev));
+    Pt d1 = (next - p) * (1 / Length(next - p));
+    double cross = Cross(d0, d1), dot = Dot(d0, d1);
+    if (std::fabs(cross) < 1e-12 && dot > 0) return;
+    if (1 + dot < 0.125) {
+        AddPositive(path, Ellipse(p, h, h));
+        return;
+    }
+    Pt n0{-d0.y, d0.x}, n1{-d1.y, d1.x};
+    double side = cross > 0 ? -1 : 1;
+    Pt a = p + n0 * (side * h), b = p + n1 * (side * h);
+    Pt mitre = p + (n0 + n1) * (side * h / (1 + dot));
+    AddPositive(path, {p, a, mitre, b});
+}
+
+Path StrokeClosed(Contour c, double width) {
+    Dedupe(c, true);
+    Path path;
+    const double h = width / 2;
+    const size_t n = c.size();
+    if (n < 2) return path;
+    for (size_t i = 0; i < n; ++i) AddSegment(path, c[i], c[(i + 1) % n], h);
+    for (size_t i = 0; i < n; ++i) AddJoin(path, c[(i + n - 1) % n], c[i], c[(i + 1) % n], h);
+    return path;
+}
+
+Path StrokeOpen(Contour c, double width) {
+    Dedupe(c, false);
+    Path path;
+    const double h = width / 2;
+    for (size_t i = 0; i + 1 < c.size(); ++i) AddSegment(path, c[i], c[i + 1], h);
+    for (const Pt& p : c) AddPositive(path, Ellipse(p, h, h));  // round caps and joins
+    return path;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coverage: per pixel row, kSubRows sample rows; along each the covered spans are exact in x.
+
+constexpr int kSubRows = 16;
+
+struct Mask {
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+    std::vector<float> coverage;  ///< 0..1, row by row
+};
+
+struct Edge {
+    double x0, y0, y1, dxdy;
+    int dir;
+};
+
+Mask Rasterize(const Path& path, int width, int height) {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    std::vector<Edge> edges;
+    for (const Contour& c : path) {
+        for (size_t i = 0; i < c.size(); ++i) {
+            Pt a = c[i], b = c[(i + 1) % c.size()];
+            minX = std::min(minX, a.x), maxX = std::max(maxX, a.x);
+            minY = std::min(minY, a.y), maxY = std::max(maxY, a.y);
+            if (a.y == b.y) continue;
+            int dir = a.y < b.y ? 1 : -1;
+            if (dir < 0) std::swap(a, b);
+            edges.push_back({a.x, a.y, b.y, (b.x - a.x) / (b.y - a.y), dir});
+        }
+    }
+    Mask m;
+    if (edges.empty()) return m;
+    int bx0 = std::max(0, static_cast<int>(std::floor(minX)));
+    int bx1 = std::min(width, static_cast<int>(std::ceil(maxX)));
+    int by0 = std::max(0, static_cast<int>(std::floor(minY)));
+    int by1 = std::min(height, static_cast<int>(std::ceil(maxY)));
+    if (bx0 >= bx1 || by0 >= by1) return m;
+    m = {bx0, by0, bx1 - bx0, by1 - by0, std::vector<float>(static_cast<size_t>(bx1 - bx0) * (by1 - by0))};
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+
+    std::vector<double> partial(m.w + 2), run(m.w + 2);
+    std::vector<size_t> active;
+    std::vector<std::pair<double, int>> crossings;
+    size_t next = 0;
+    auto span = [&](double a, double b) {
+        a = std::clamp(a - bx0, 0.0, static_cast<double>(m.w));
+        b = std::clamp(b - bx0, 0.0, static_cast<double>(m.w));
+        if (b <= a) return;
+        int ia = static_cast<int>(a), ib = static_cast<int>(b);
+        if (ia == ib) {
+            partial[ia] += b - a;
+            return;
+        }
+        partial[ia] += ia + 1 - a;
+        run[ia + 1] += 1;  // whole pixels ia+1 .. ib-1, summed per row below
+        run[ib] -= 1;
+        partial[ib] += b - ib;
+    };
+    for (int y = by0; y < by1; ++y) {
+        std::fill(partial.begin(), partial.end(), 0.0);
+        std::fill(run.begin(), run.end(), 0.0);
+        for (int s = 0; s < kSubRows; ++s) {
+            double sy = y + (s + 0.5) / kSubRows;
+            while (next < edges.size() && edges[next].y0 <= sy) active.push_back(next++);
+            std::erase_if(active, [&](size_t e) { return edges[e].y1 <= sy; });
+            crossings.clear();
+            for (size_t e : active)
+                crossings.push_back({edges[e].x0 + (sy - edges[e].y0) * edges[e].dxdy, edges[e].dir});
+            std::sort(crossings.begin(), crossings.end());
+            int winding = 0;
+            double start = 0;
+            for (auto [x, dir] : crossings) {
+                int before = winding;
+                winding += dir;
+                if (before == 0 && winding != 0) start = x;
+                if (before != 0 && winding == 0) span(start, x);
+            }
+        }
+        float* row = &m.coverage[static_cast<size_t>(y - by0) * m.w];
+        double whole = 0;
+        for (int i = 0; i < m.w; ++i) {
+            whole += run[i];
+            row[i] = static_cast<float>(std::clamp((partial[i] + whole) / kSubRows, 0.0, 1.0));
+        }
+    }
+    return m;
+}
+
+std::uint8_t ToByte(double v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+// Source-over on straight alpha; `binary` paints the colour wholly where coverage reaches one half.
+void Blend(Image& image, const Mask& m, Color c, bool binary) {
+    for (int j = 0; j < m.h; ++j) {
+        int y = m.y0 + j;
+        if (y < 0 || y >= image.height) continue;
+        for (int i = 0; i < m.w; ++i) {
+            int x = m.x0 + i;
+            if (x < 0 || x >= image.width) continue;
+            float cov = m.coverage[static_cast<size_t>(j) * m.w + i];
+            std::uint8_t* d = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            if (binary) {
+                if (cov >= 0.5f) d[0] = c.r, d[1] = c.g, d[2] = c.b, d[3] = c.a;
+                continue;
+            }
+            double sa = c.a / 255.0 * cov;
+            if (sa <= 0) continue;
+            double da = d[3] / 255.0;
+            double oa = sa + da * (1 - sa);
+            auto mix = [&](double s, double t) { return (s * sa + t * da * (1 - sa)) / oa; };
+            d[0] = ToByte(mix(c.r, d[0]));
+            d[1] = ToByte(mix(c.g, d[1]));
+            d[2] = ToByte(mix(c.b, d[2]));
+            d[3] = ToByte(oa * 255);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+class Fonts {
+  public:
+    explicit Fonts(std::string dir) : dir_(std::move(dir)) {}
+    ~Fonts() {
+        for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+        if (started_) TTF_Quit();
+    }
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    TTF_Font* Get(bool bold, int size, std::string& error) {
+        auto key = std::make_pair(bold, size);
+        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+        if (!started_) {
+            if (TTF_Init() != 0) {
+                error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+                return nullptr;
+            }
+            started_ = true;
+        }
+        std::string file = dir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+        TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+        if (!font) {
+            error = "cannot open font " + file + ": " + TTF_GetError();
+            return nullptr;
+        }
+        fonts_[key] = font;
+        return font;
+    }
+
+  private:
+    std::string dir_;
+    bool started_ = false;
+    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+};
+
+bool DrawText(Image& image, const Command& cmd, Color color, bool binary, Fonts& fonts, std::string& error) {
+    TTF_Font* font = fonts.Get(cmd.bold, static_cast<int>(std::lround(cmd.args[2])), error);
+    if (!font) return false;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, cmd.text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) {
+        error = std::string("cannot render the string: ") + TTF_GetError();
+        return false;
+    }
+    double x = cmd.args[0], y = cmd.args[1];
+    if (cmd.center) x -= surface->w / 2.0, y -= surface->h / 2.0;
+    Mask m{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), surface->w, surface->h, {}};
+    m.coverage.resize(static_cast<size_t>(m.w) * m.h);
+    SDL_LockSurface(surface);
+    const SDL_PixelFormat* f = surface->format;
+    for (int j = 0; j < m.h; ++j) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(surface->pixels) + static_cast<size_t>(j) * surface->pitch);
+        for (int i = 0; i < m.w; ++i) {
+            m.coverage[static_cast<size_t>(j) * m.w + i] = ((row[i] & f->Amask) >> f->Ashift) / 255.0f;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    Blend(image, m, color, binary);
+    return true;
+}
+
+constexpr Color kBlack{0, 0, 0, 255};
+constexpr Color kWhite{255, 255, 255, 255};
+
+// The closed outline of a shape command (none for lines and text).
+Contour ShapeContour(const Command& cmd) {
+    const auto& a = cmd.args;
+    switch (cmd.shape) {
+        case Shape::Rect:
+            return RoundRect(a[0], a[1], a[2], a[3], 0);
+        case Shape::RoundRect:
+            return RoundRect(a[0], a[1], a[2], a[3], a[4]);
+        case Shape::Circle:
+            return Ellipse({a[0], a[1]}, a[2], a[2]);
+        case Shape::Ellipse:
+            return Ellipse({a[0], a[1]}, a[2], a[3]);
+        case Shape::Polygon:
+            return Points(a);
+        case Shape::Star:
+            return Star({a[0], a[1]}, a[2], a[3], static_cast<int>(a[4]));
+        case Shape::Line:
+        case Shape::Text:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Public
+
+std::string Diagnostic::Format(std::string_view file) const {
+    std::string out(file);
+    if (line > 0) out += ":" + std::to_string(line);
+    out += error ? ": error: " : ": warning: ";
+    return out + message;
+}
+
+bool ParseResult::ok() const {
+    return std::none_of(diagnostics.begin(), diagnostics.end(), [](const Diagnostic& d) { return d.error; });
+}
+
+std::optional<Color> ParseColor(std::string_view word) {
+    if (!word.empty() && word[0] == '#') {
+        std::string_view hex = word.substr(1);
+        if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
+        std::uint32_t v = 0;
+        auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), v, 16);
+        if (ec != std::errc{} || end != hex.data() + hex.size()) return std::nullopt;
+        return FromRgba(hex.size() == 6 ? (v << 8) | 0xFF : v);
+    }
+    std::string lower(word);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    for (const NamedColor& n : kNamedColors) {
+        if (n.name == lower) return FromRgba(n.rgba);
+    }
+    return std::nullopt;
+}
+
+ParseResult Parse(std::string_view text) {
+    ParseResult result;
+    Recipe& r = result.recipe;
+    auto& diags = result.diagnostics;
+    int sizeLine = 0, outlineLine = 0, backgroundLine = 0;
+    int lineNo = 0;
+    std::vector<Token> tokens;
+    while (!text.empty() || lineNo == 0) {
+        size_t eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+        ++lineNo;
+        std::string error;
+        if (!Tokenize(line, tokens, error)) {
+            diags.push_back({lineNo, true, error});
+            continue;
+        }
+        if (tokens.empty()) continue;
+        if (tokens[0].quoted) {
+            diags.push_back({lineNo, true, "a line must start with a command, not a string"});
+            continue;
+        }
+        LineParser p(tokens, lineNo, diags);
+        const std::string& name = p.Name();
+        if (name == "size") {
+            std::vector<double> a;
+            if (sizeLine) {
+                p.Fail("given twice (first on line " + std::to_string(sizeLine) + ")");
+            } else if (p.Numbers({"W", "H"}, a) && p.ExpectEnd()) {
+                if (a[0] != std::floor(a[0]) || a[1] != std::floor(a[1]) || a[0] < 1 || a[1] < 1 ||
+                    a[0] > 8192 || a[1] > 8192) {
+                    p.Fail("W and H must be whole numbers 1..8192");
+                } else {
+                    r.width = static_cast<int>(a[0]);
+                    r.height = static_cast<int>(a[1]);
+                    sizeLine = lineNo;
+                }
+            }
+        } else if (name == "background") {
+            Color c;
+            if (p.ReadColor("background", c) && p.ExpectEnd()) {
+                r.background = c;
+                backgroundLine = lineNo;
+            }
+        } else if (name == "outline") {
+            std::vector<double> a;
+            if (outlineLine) {
+                p.Fail("given twice (first on line " + std::to_string(outlineLine) + ")");
+            } else if (p.AtEnd()) {
+                r.outline = true;
+                outlineLine = lineNo;
+            } else if (p.Numbers({"width"}, a) && p.ExpectEnd()) {
+                if (a[0] < 3) {
+                    p.Fail("width must be at least 3 so that outlines close their areas");
+                } else {
+                    r.outline = true;
+                    r.outlineWidth = a[0];
+                    outlineLine = lineNo;
+                }
+            }
+        } else {
+            Command cmd;
+            cmd.line = lineNo;
+            if (ParseDrawing(p, cmd)) {
+                if (!sizeLine) {
+                    p.Fail("drawing before the size line");
+                } else {
+                    r.commands.push_back(std::move(cmd));
+                }
+            }
+        }
+    }
+    if (!sizeLine) diags.push_back({0, true, "no size line (size W H)"});
+    if (!r.outline) {
+        std::erase_if(r.commands, [&](const Command& c) {
+            if (c.fill || c.stroke) return false;
+            diags.push_back({c.line, true,
+                             kShapeNames[static_cast<int>(c.shape)] +
+                                 std::string(": needs fill COLOR and/or stroke COLOR WIDTH")});
+            return true;
+        });
+    }
+    if (r.outline && backgroundLine) {
+        diags.push_back({backgroundLine, false, "background is ignored on an outline page (always white)"});
+    }
+    std::stable_sort(diags.begin(), diags.end(), [](const Diagnostic& a, const Diagnostic& b) {
+        return (a.line == 0 ? INT32_MAX : a.line) < (b.line == 0 ? INT32_MAX : b.line);
+    });
+    return result;
+}
+
+Color Image::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {};
+    const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Image Render(const Recipe& recipe, std::vector<Diagnostic>& diagnostics, const RenderOptions& options) {
+    Image image;
+    if (recipe.width < 1 || recipe.height < 1) {
+        diagnostics.push_back({0, true, "no canvas (size W H)"});
+        return image;
+    }
+    image.width = recipe.width;
+    image.height = recipe.height;
+    const bool outline = recipe.outline;
+    const Color base = outline ? kWhite : recipe.background;
+    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = base.r, image.rgba[i + 1] = base.g, image.rgba[i + 2] = base.b,
+        image.rgba[i + 3] = base.a;
+    }
+    Fonts fonts(options.fontDir);
+    auto paint = [&](const Path& path, Color c) {
+        Blend(image, Rasterize(path, image.width, image.height), c, outline);
+    };
+    for (const Command& cmd : recipe.commands) {
+        const double width = outline ? std::max(cmd.strokeWidth, recipe.outlineWidth) : cmd.strokeWidth;
+        const Color ink = outline ? kBlack : cmd.stroke.value_or(Color{});
+        if (cmd.shape == Shape::Text) {
+            std::string error;
+            if (!DrawText(image, cmd, ink, outline, fonts, error))
+                diagnostics.push_back({cmd.line, true, error});
+            continue;
+        }
+        if (cmd.shape == Shape::Line) {
+            paint(StrokeOpen(Points(cmd.args), width), ink);
+            continue;
+        }
+        Contour contour = ShapeContour(cmd);
+        if (cmd.fill) paint({contour}, outline ? kWhite : *cmd.fill);
+        if (cmd.stroke || outline) paint(StrokeClosed(contour, width), ink);
+    }
+    return image;
+}
+
+std::vector<std::uint8_t> EncodePng(const Image& image) {
+    if (image.width < 1 || image.height < 1 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        return {};
+    }
+    png_image info{};
+    info.version = PNG_IMAGE_VERSION;
+    info.width = static_cast<png_uint_32>(image.width);
+    info.height = static_cast<png_uint_32>(image.height);
+    info.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&info, nullptr, &size, 0, image.rgba.data(), 0, nullptr)) return {};
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&info, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) return {};
+    out.resize(size);
+    return out;
+}
+
+bool DecodePng(std::span<const std::uint8_t> bytes, Image& out, std::string& error) {
+    png_image info{};
+    info.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&info, bytes.data(), bytes.size())) {
+        error = info.message;
+        png_image_free(&info);
+        return false;
+    }
+    info.format = PNG_FORMAT_RGBA;
+    Image image;
+    image.width = static_cast<int>(info.width);
+    image.height = static_cast<int>(info.height);
+    image.rgba.resize(PNG_IMAGE_SIZE(info));
+    if (!png_image_finish_read(&info, nullptr, image.rgba.data(), 0, nullptr)) {
+        error = info.message;
+        png_image_free(&info);
+        return false;
+    }
+    out = std::move(image);
+    return true;
+}
+
+Summary GenerateDirectory(const std::filesystem::path& recipes, const std::filesystem::path& out,
+                          std::ostream& log, const RenderOptions& options) {
+    namespace fs = std::filesystem;
+    Summary summary;
+    std::error_code ec;
+    if (!fs::is_directory(recipes, ec)) {
+        log << recipes.string() << ": error: not a folder\n";
+        ++summary.failed;
+        return summary;
+    }
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(recipes, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".txt") files.push_back(it->path());
+    }
+    if (ec) {
+        log << recipes.string() << ": error: cannot list: " << ec.message() << "\n";
+        ++summary.failed;
+        return summary;
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const fs::path rel = file.lexically_relative(recipes);
+        const std::string shown = (recipes / rel).generic_string();
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            log << shown << ": error: cannot read\n";
+            ++summary.failed;
+            continue;
+        }
+        ParseResult parsed = Parse(text.str());
+        Image image;
+        if (parsed.ok()) image = Render(parsed.recipe, parsed.diagnostics, options);
+        for (const Diagnostic& d : parsed.diagnostics) log << d.Format(shown) << "\n";
+        if (!parsed.ok()) {
+            ++summary.failed;
+            continue;
+        }
+        std::vector<std::uint8_t> png = EncodePng(image);
+        fs::path target = out / rel;
+        target.replace_extension(".png");
+        fs::create_directories(target.parent_path(), ec);
+        if (png.empty() || ec) {
+            log << shown << ": error: cannot encode or make " << target.parent_path().string() << "\n";
+            ++summary.failed;
+            continue;
+        }
+        {
+            std::ifstream old(target, std::ios::binary);
+            std::vector<std::uint8_t> before((std::istreambuf_iterator<char>(old)),
+                                             std::istreambuf_iterator<char>());
+            if (old && before == png) {
+                ++summary.unchanged;
+                continue;
+            }
+        }
+        fs::path temp = target;
+        temp += ".tmp";
+        {
+            std::ofstream o(temp, std::ios::binary | std::ios::trunc);
+            o.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            if (!o) {
+                log << target.string() << ": error: cannot write\n";
+                ++summary.failed;
+                continue;
+            }
+        }
+        fs::rename(temp, target, ec);
+        if (ec) {
+            log << target.string() << ": error: cannot write: " << ec.message() << "\n";
+            ++summary.failed;
+            continue;
+        }
+        ++summary.written;
+    }
+    return summary;
+}
+
+}  // namespace picgen

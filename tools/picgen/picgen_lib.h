@@ -1,0 +1,136 @@
+#pragma once
+// picgen: pictures drawn at build time from small text recipes, written as PNG.
+//
+// [SECTION] Recipe language
+//
+// One statement a line; words are separated by blanks. A line whose first word starts with '#', or a
+// '#' followed by a blank or the line's end, begins a comment ("#" followed by a hex digit is a colour).
+// Coordinates are pixels with (0,0) at the top-left corner and y growing down; numbers may be decimal
+// ("12.5", "-3") up to 1e6 in size. The PNG is written top row first.
+//
+//   size W H                       canvas in pixels (1..8192), required, once, before any drawing
+//   background COLOR               canvas colour (default transparent)
+//   outline [WIDTH]                colouring page: black strokes on white (WIDTH >= 3, default 4)
+//
+// Drawing commands, painted in order, anti-aliased, each followed by PAINT:
+//   rect X Y W H PAINT
+//   roundrect X Y W H RADIUS PAINT
+//   circle CX CY R PAINT
+//   ellipse CX CY RX RY PAINT
+//   polygon X1 Y1 X2 Y2 X3 Y3 ... PAINT            (3 points or more)
+//   star CX CY ROUTER RINNER POINTS PAINT          (first tip straight up; 3..64 points)
+// PAINT is `fill COLOR`, `stroke COLOR WIDTH`, or both in either order; the fill is painted first and
+// the stroke is centred on the edge (half inside, half outside), with mitred corners (round when sharp).
+// On an outline page PAINT may be left out.
+//
+//   line X1 Y1 X2 Y2 [X3 Y3 ...] WIDTH COLOR       open polyline, round caps and joins
+//   text X Y SIZE COLOR "string" [center] [bold]   DejaVu Sans, SIZE in pixels; (X,Y) is the top-left of
+//                                                  the line's box, or its centre with `center`
+// In a string, \" is a quote and \\ a backslash.
+//
+// COLOR is #RRGGBB, #RRGGBBAA or one of these names (any case, CSS values): transparent white black
+// gray grey lightgray lightgrey darkgray red darkred orange darkorange yellow gold green darkgreen lime
+// blue darkblue lightblue skyblue navy cyan teal purple violet pink magenta brown beige.
+//
+// On an outline page every pixel is pure black or pure white (no anti-aliasing): the canvas is white,
+// a fill paints white (it hides what lies behind), every shape gets a black outline, colours are
+// ignored, and every stroke, line and the shape outlines are at least the page's WIDTH thick, so that
+// each outline closes its area for a 4-connected flood fill. Text there is black and unsmoothed too.
+//
+// [SECTION] API
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace picgen {
+
+/// Straight (not premultiplied) 8-bit RGBA.
+struct Color {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Color&) const = default;
+};
+
+/// One message about a recipe; line 0 speaks of the whole recipe.
+struct Diagnostic {
+    int line = 0;
+    bool error = true;  ///< false for a warning (the picture is still written)
+    std::string message;
+    /// "file:line: error: message" (the line left out when 0).
+    [[nodiscard]] std::string Format(std::string_view file) const;
+};
+
+enum class Shape { Rect, RoundRect, Circle, Ellipse, Polygon, Star, Line, Text };
+
+/// One drawing command as parsed.
+struct Command {
+    int line = 0;  ///< 1-based line in the recipe
+    Shape shape = Shape::Rect;
+    /// Geometry in the recipe's order: rect x y w h; roundrect x y w h r; circle cx cy r; ellipse cx cy
+    /// rx ry; polygon and line x1 y1 x2 y2 ...; star cx cy rOuter rInner points; text x y size.
+    std::vector<double> args;
+    std::optional<Color> fill;
+    std::optional<Color> stroke;  ///< also the colour of a line and of a text
+    double strokeWidth = 0;       ///< pixels; also the width of a line
+    std::string text;
+    bool center = false;
+    bool bold = false;
+};
+
+struct Recipe {
+    int width = 0, height = 0;  ///< pixels
+    Color background{};
+    bool outline = false;
+    double outlineWidth = 4;  ///< pixels; the thinnest stroke on an outline page
+    std::vector<Command> commands;
+};
+
+struct ParseResult {
+    Recipe recipe;
+    std::vector<Diagnostic> diagnostics;  ///< in line order
+    [[nodiscard]] bool ok() const;        ///< no errors (warnings allowed)
+};
+
+/// Reads a recipe; every bad line gives an error naming it, and parsing goes on with the next line.
+[[nodiscard]] ParseResult Parse(std::string_view text);
+/// "#RRGGBB", "#RRGGBBAA" or a name (case-insensitive); none when not a colour.
+[[nodiscard]] std::optional<Color> ParseColor(std::string_view word);
+
+/// RGBA pixels, top row first, 4 bytes a pixel.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    /// Pixel at (x, y) from the top-left; transparent black outside the image.
+    [[nodiscard]] Color At(int x, int y) const;
+};
+
+struct RenderOptions {
+    std::string fontDir = "/usr/share/fonts/truetype/dejavu";  ///< holds DejaVuSans(-Bold).ttf
+};
+
+/// Paints a parsed recipe; a command that cannot be drawn (font missing) adds an error and is skipped.
+/// Same recipe and options, same pixels.
+[[nodiscard]] Image Render(const Recipe& recipe, std::vector<Diagnostic>& diagnostics,
+                           const RenderOptions& options = {});
+
+/// PNG bytes (8-bit RGBA, no time stamp: same image, same bytes); empty on failure.
+[[nodiscard]] std::vector<std::uint8_t> EncodePng(const Image& image);
+/// Reads PNG bytes into RGBA; false with a reason on failure.
+[[nodiscard]] bool DecodePng(std::span<const std::uint8_t> bytes, Image& out, std::string& error);
+
+struct Summary {
+    int written = 0;    ///< pictures new or changed
+    int unchanged = 0;  ///< pictures whose bytes were already there
+    int failed = 0;     ///< recipes with errors (nothing written for them)
+};
+
+/// Turns every RECIPES/**/*.txt into OUT/<same relative path>.png, in path order; messages go to `log`
+/// as "path:line: error: ...". A picture whose bytes are unchanged is not rewritten.
+Summary GenerateDirectory(const std::filesystem::path& recipes, const std::filesystem::path& out,
+                          std::ostream& log, const RenderOptions& options = {});
+
+}  // namespace picgen
