@@ -10,6 +10,7 @@
 #include "engine/time/clock.h"
 #include "engine/time/random.h"
 #include "engine/time/time.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 
 namespace engine::detail {
@@ -30,7 +31,10 @@ void InstallModules(Engine& engine) {
     engine.AddPhaseHook(FramePhase::EventSystem, [] { EventSystem::Process(); });
     InstallPhysics(engine);
     // Tweens first, then animators.
-    engine.AddPhaseHook(FramePhase::TweensAnimators, [] { Animators::Update(Time::deltaTime()); });
+    engine.AddPhaseHook(FramePhase::TweensAnimators, [] {
+        Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
+        Animators::Update(Time::deltaTime());
+    });
     // Before destruction, so sounds played at a point go in the frame they end.
     engine.AddPhaseHook(FramePhase::LateUpdate, [] { Audio::Update(Time::unscaledDeltaTime()); });
     engine.AddPhaseHook(FramePhase::Render, [] { RenderSystem::RenderFrame(); });

@@ -12,9 +12,6 @@ class TweenSequenceTest : public tessel::test::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        // Until engine/modules.cpp hooks tweens into the frame loop; delete this line then.
-        engine().AddPhaseHook(FramePhase::TweensAnimators,
-                              [] { Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
         StepFrames(1);
         made = 2;  // sequences below are made between frames 1 and 2
     }

@@ -41,9 +41,6 @@ class TweenTest : public tessel::test::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        // Until engine/modules.cpp hooks tweens into the frame loop; delete this line then.
-        engine().AddPhaseHook(FramePhase::TweensAnimators,
-                              [] { Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
         StepFrames(1);  // tweens below are made between frames 1 and 2
     }
     static constexpr float kFrame = 1.0f / 60;

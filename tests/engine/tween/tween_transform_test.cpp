@@ -20,9 +20,6 @@ class TweenTransform : public tessel::test::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        // Until engine/modules.cpp hooks tweens into the frame loop; delete this line then.
-        engine().AddPhaseHook(FramePhase::TweensAnimators,
-                              [] { Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
         StepFrames(1);
     }
     // A child at local (1, 0, 0) under a parent at (10, 0, 0) turned 90 degrees: at world (10, 1, 0).
