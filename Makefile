@@ -31,7 +31,7 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS)
 	for f in build-fuzz/fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); \
 	  mkdir -p build-fuzz/corpus/$$n; \
-	  if "$$f" -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/$$n > build-fuzz/$$n.log 2>&1; \
+	  if "$$f" -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/$$n- build-fuzz/corpus/$$n > build-fuzz/$$n.log 2>&1; \
 	  then echo "$$n: $$(grep -o 'Done [0-9]* runs.*' build-fuzz/$$n.log)"; \
 	  else tail -n 40 build-fuzz/$$n.log; exit 1; fi; done
 

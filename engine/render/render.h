@@ -296,9 +296,18 @@ class SpriteRenderer : public Renderer {
     void Draw(DrawList& list, const Camera& camera) override;
 };
 
-/// The nine anchor points of a text block, row by row from the top left (the same values as the UI's
-/// TextAnchor in engine/ui/ui.h, which declares the names).
-enum class TextAnchor;
+/// The nine anchor points of a text block, row by row from the top left (world text and UI text).
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// Text in the world: `fontSize` pixels high glyphs, drawn at characterSize / 10 world units per pixel,
 /// placed by `anchor` at the transform.

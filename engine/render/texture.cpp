@@ -155,11 +155,17 @@ bool IsPng(const std::vector<uint8_t>& b) {
     return b.size() >= 8 && std::memcmp(b.data(), kMagic, 8) == 0;
 }
 
-// JPEG and the other formats SDL_image knows; SDL surfaces are top-first, so rows flip here.
+// JPEG through SDL_image; SDL surfaces are top-first, so rows flip here. Only JPEG is handed over:
+// downloaded bytes never reach the library's other format readers.
 bool DecodeOther(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<Color32>& pixels,
                  size_t maxBytes) {
+    if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF) {
+        Debug::LogError("Image: not a PNG or JPEG picture");
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* loaded = rw ? IMG_LoadJPG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!loaded) {
         Debug::LogError(std::string("Image: not a PNG or JPEG picture: ") + IMG_GetError());
         return false;

@@ -305,18 +305,6 @@ class RawImage : public Graphic {
     void Draw(UIDrawContext& ctx) override;
 };
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-
 /// A piece of text in one colour, as rich text splits a string.
 struct TextRun {
     std::string text;
