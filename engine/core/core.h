@@ -456,6 +456,42 @@ void DestroyChildren(Transform* t);
 /// Moves the object's root into the surviving set, which no scene load destroys.
 void DontDestroyOnLoad(GameObject* object);
 
+/// Keeps every live instance of a component class in creation order, for "all of a kind" queries that
+/// must not walk the whole hierarchy each frame (cameras, renderers). A class opts in by deriving from
+/// Tracked<itself>; copies are tracked too. Filter with IsLive: prototypes and inactive objects are in it.
+template <class T>
+class Tracked {
+public:
+    /// Every instance, in creation order.
+    static std::vector<T*> All() {
+        std::vector<T*> out;
+        out.reserve(List().size());
+        for (Tracked* t : List()) out.push_back(static_cast<T*>(t));
+        return out;
+    }
+    /// On an active object of a loaded scene (or the surviving set), enabled, not pending destroy.
+    static bool IsLive(const T* t);
+
+protected:
+    // The list holds the base part: the derived object is not whole while these run.
+    Tracked() { List().push_back(this); }
+    Tracked(const Tracked&) : Tracked() {}
+    Tracked& operator=(const Tracked&) { return *this; }
+    ~Tracked() { std::erase(List(), this); }
+
+private:
+    static std::vector<Tracked*>& List() {
+        static std::vector<Tracked*> list;
+        return list;
+    }
+};
+
+template <class T>
+bool Tracked<T>::IsLive(const T* t) {
+    const GameObject* go = t->gameObject();
+    return go && t->enabled() && go->activeInHierarchy() && !t->IsPendingDestroy() && go->isSceneLoaded();
+}
+
 /// First component of type T on an active object in the loaded scenes and the surviving set, in hierarchy
 /// order (the active scene first), skipping those pending destroy.
 template <class T>

@@ -24,8 +24,8 @@ View ViewOf(const Camera& c) {
 
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Camera* c : FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
+    for (Camera* c : Tracked<Camera>::All()) {
+        if (!IsLive(c)) continue;
         if (c->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
@@ -34,8 +34,8 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : FindObjectsOfType<Camera>())
-        if (c->enabled()) out.push_back(c);
+    for (Camera* c : Tracked<Camera>::All())
+        if (IsLive(c)) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;

@@ -238,7 +238,7 @@ class RenderTexture;
 /// Orthographic camera looking along its transform's forward (+z unrotated). Screen points are pixels
 /// from the bottom left of the screen (Screen::width() x Screen::height()), or of the target texture
 /// when the camera has one; z of a screen point is the distance in front of the camera.
-class Camera : public Component {
+class Camera : public Component, public Tracked<Camera> {
   public:
     float orthographicSize = 5.0f;  ///< half the view height, world units
     float depth = 0.0f;             ///< cameras draw in increasing depth
@@ -275,7 +275,7 @@ class DrawList;
 
 /// Base of everything a camera draws in the world. Sorted by sortingLayer, then sortingOrder, then
 /// creation order.
-class Renderer : public Component {
+class Renderer : public Component, public Tracked<Renderer> {
   public:
     int sortingOrder = 0;
     int sortingLayer = 0;

@@ -32,8 +32,8 @@ Rect BoundsOf(const Vector3* points, size_t count) {
 
 std::vector<Renderer*> CollectRenderers(const Camera& camera) {
     std::vector<Renderer*> out;
-    for (Renderer* r : FindObjectsOfType<Renderer>()) {
-        if (!r->enabled()) continue;
+    for (Renderer* r : Tracked<Renderer>::All()) {
+        if (!Renderer::IsLive(r)) continue;
         const int layer = r->gameObject()->layer();
         if (layer < 0 || layer > 31 || !((camera.cullingMask >> layer) & 1u)) continue;
         out.push_back(r);

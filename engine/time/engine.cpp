@@ -102,8 +102,8 @@ void World::RunStartPhase() {
         if (!c || c->started_ || c->destroyed_ || c->IsPendingDestroy() || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         SafeStep(c, "Start", [&] { c->Start(); });
+        listsDirty = true;  // started ones leave the pending list
     }
-    listsDirty = true;
 }
 
 void World::RunUpdatePhase(int which) {
