@@ -233,6 +233,16 @@ int RunWindow(engine::Engine& e, const Options& o, engine::InputScript* script) 
         return engine::Vector2{static_cast<float>(x) * sx, static_cast<float>(ph) - 1 - static_cast<float>(y) * sy};
     };
     bool mouseDown = false;
+    // Leaving the window (minimised or focus lost) is the app going to the background: one pause
+    // notice each way, however many window events say so.
+    bool paused = false;
+    auto setPaused = [&](bool p) {
+        if (p == paused) return;
+        paused = p;
+        e.SetFocused(!p);
+        e.SetPaused(p);
+        engine::Application::SetPaused(p);
+    };
     Uint64 last = SDL_GetPerformanceCounter();
     long frame = 0;
     while (!engine::Application::IsQuitRequested()) {
@@ -274,14 +284,12 @@ int RunWindow(engine::Engine& e, const Options& o, engine::InputScript* script) 
                         SDL_GetRendererOutputSize(renderer, &w, &h);
                         engine::Input::SetScreenSize(w, h);
                     }
-                    else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                        e.SetPaused(true);
-                    else if (ev.window.event == SDL_WINDOWEVENT_RESTORED)
-                        e.SetPaused(false);
-                    else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                        e.SetFocused(true);
-                    else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                        e.SetFocused(false);
+                    else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                             ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                        setPaused(true);
+                    else if (ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+                             ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                        setPaused(false);
                     break;
                 default: break;
             }
