@@ -12,8 +12,10 @@ void Drag::Start() {
     if (!viewingCamera) viewingCamera = engine::Camera::main();
 }
 
+// A collider piece hears both the UI pointer notice and the collider notice of one press: only the first
+// takes it, or the second would record the drag parent's placement as the source.
 void Drag::OnPointerDown(engine::PointerEventData&) {
-    if (CanDrag()) Grab();
+    if (!grabbed && CanDrag()) Grab();
 }
 
 void Drag::OnPointerUp(engine::PointerEventData&) {
@@ -21,7 +23,7 @@ void Drag::OnPointerUp(engine::PointerEventData&) {
 }
 
 void Drag::OnMouseDown() {
-    if (CanDrag()) Grab();
+    if (!grabbed && CanDrag()) Grab();
 }
 
 void Drag::OnMouseUp() {

@@ -5,14 +5,15 @@
 // piece may be taken (CanDrag), what a drop does (Drop) and what reaching the target does
 // (TargetReached); a subclass that does not set backToSource on a drop leaves the piece where it is.
 //
-// Pressed through the UI event system (pointer down/up) or through a 2D collider (mouse down/up).
+// Pressed through the UI event system (pointer down/up) or through a 2D collider (mouse down/up); a
+// press that arrives both ways takes the piece once.
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
 class Drag : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
   public:
-    /// Takes the piece when CanDrag().
+    /// Takes the piece when CanDrag() and it is not held already.
     void OnPointerDown(engine::PointerEventData& e) override;
     /// Drops a held piece.
     void OnPointerUp(engine::PointerEventData& e) override;
