@@ -4,9 +4,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/core.h"
+
 namespace engine {
 class GameObject;
-}
+class Selectable;
+}  // namespace engine
 
 namespace AppHooks {
 
@@ -27,5 +30,7 @@ inline std::function<bool(const std::string& url)> ProbeAddress;
 inline std::function<void(engine::GameObject*)> BalloonPoppingBack;
 inline std::function<void()> ClassroomBack;
 inline std::function<void()> ColoringShowShelf;
+/// The trivia game's next button, which the voice-over holds while it speaks; null when there is none.
+inline std::function<engine::Ref<engine::Selectable>()> TriviaNextButton;
 
 }  // namespace AppHooks

@@ -1,14 +1,92 @@
 // The scene the app opens in: the services that live for the run, then the start-up scripts.
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "content/content.h"
 #include "content/scenes/ui_builders.h"
+#include "engine/audio/audio.h"
+#include "engine/storage/storage.h"
+#include "framework/audio_controller.h"
 #include "framework/do_not_destroy_util.h"
 #include "framework/game_scene_changer.h"
 #include "framework/generic_singleton.h"
+#include "framework/other_audio_sources.h"
 #include "framework/scene_delegates.h"
 #include "framework/startup.h"
+#include "framework/talker.h"
+#include "framework/user_settings.h"
 
 namespace content {
 namespace {
+
+engine::AudioClipPtr Clip(const std::string& name) {
+    return engine::Resources::Load<engine::AudioClip>("Sounds/" + name);
+}
+
+std::vector<engine::AudioClipPtr> Clips(std::initializer_list<const char*> names) {
+    std::vector<engine::AudioClipPtr> out;
+    for (const char* n : names) out.push_back(Clip(n));
+    return out;
+}
+
+engine::AudioSource* AddSource(engine::GameObject* go) {
+    auto* s = go->AddComponent<engine::AudioSource>();
+    s->playOnAwake = false;
+    return s;
+}
+
+// The audio channels on one surviving root. The settings come first so that they load the switches
+// before the channels start and read them.
+void BuildAudioChannels() {
+    using engine::GameObject;
+    GameObject* root = GameObject::Create("AudioChannels");
+    root->AddComponent<DontDestroyOnLoad>();
+
+    GameObject* settings = GameObject::Create("UserSettings");
+    settings->transform()->SetParent(root->transform(), false);
+    settings->AddComponent<UserSettings>();
+
+    GameObject* effects = GameObject::Create("OtherAudioSources");
+    effects->transform()->SetParent(root->transform(), false);
+    for (int i = 0; i < 3; ++i) AddSource(effects);
+    auto* pool = effects->AddComponent<OtherAudioSources>();
+    pool->button = Clip("button_click");
+    pool->close = Clip("close");
+    pool->plop = Clip("plop");
+    pool->swoosh = Clip("swoosh1");
+    pool->swoosh2 = Clip("swoosh2");
+    pool->magical = Clip("magical");
+    pool->win = Clip("win");
+    pool->correctAnswer = Clip("correct_answer");
+    pool->coin = Clip("coin");
+    pool->cheer = Clip("cheer");
+    pool->reward = Clip("reward");
+    pool->scrollerDrag = Clip("scroll_drag");
+    pool->wrongAnswer = Clips({"wrong1", "wrong2", "wrong3"});
+
+    GameObject* voice = GameObject::Create("Talker");
+    voice->transform()->SetParent(root->transform(), false);
+    engine::AudioSource* voiceSource = AddSource(voice);
+    auto* talker = voice->AddComponent<Talker>();
+    talker->audioSource = voiceSource;
+    talker->delaybetweenClips = 0.3f;
+    talker->congrats = Clip("great_job");
+    talker->onCorrectAnswer = Clips({"awesome", "great_job", "well_done"});
+    talker->onWrongAnswer = Clips({"try_again", "oops"});
+    talker->onWinPopup = Clips({"you_did_it", "well_done", "awesome"});
+    talker->onGiftOpened_Congrats = Clips({"you_did_it"});
+    for (int n = 0; n <= 20; ++n) talker->numbers.push_back(Clip("number_" + std::to_string(n)));
+    for (char c = 'a'; c <= 'z'; ++c) talker->alphabets.push_back(Clip(std::string("letter_") + c));
+
+    GameObject* music = GameObject::Create("BackGroundMusic");
+    music->transform()->SetParent(root->transform(), false);
+    engine::AudioSource* musicSource = AddSource(music);
+    musicSource->loop = true;
+    auto* bgm = music->AddComponent<BackGroundMusic>();
+    bgm->bgMusicSource = musicSource;
+    bgm->backgroundMusic = Clip("menu_music");
+}
 
 void BuildLaunch() {
     using engine::GameObject;
@@ -18,6 +96,7 @@ void BuildLaunch() {
     services->AddComponent<DoNotDestroyUtil>();
     services->AddComponent<SceneDelegates>();
     services->AddComponent<DontDestroyOnLoad>();
+    BuildAudioChannels();
 
     // The scene changer's canvas: the navigation button under the overlay, which starts black and
     // fades away when the main menu has loaded.
@@ -45,6 +124,8 @@ void BuildLaunch() {
 
 }  // namespace
 
-void RegisterLaunchScene() { engine::SceneManager::RegisterScene(kLaunchScene, BuildLaunch); }
+void RegisterLaunchScene() {
+    engine::SceneManager::RegisterScene(kLaunchScene, BuildLaunch);
+}
 
 }  // namespace content
