@@ -273,7 +273,7 @@ bool AudioClip::GetData(std::span<float> out, int offsetSamples) const {
 namespace detail {
 
 namespace {
-constexpr const char* kClipExtensions[] = {".wav", ".ogg"};
+constexpr std::string_view kClipExtensions[] = {".wav", ".ogg"};
 }
 
 std::shared_ptr<AudioClip> LoadClipResource(const std::string& path) {
@@ -282,36 +282,15 @@ std::shared_ptr<AudioClip> LoadClipResource(const std::string& path) {
         Debug::LogError("Resources: no resources folder set; cannot load " + path);
         return nullptr;
     }
-    for (const char* extension : kClipExtensions) {
-        const std::string file = root + "/" + path + extension;
-        if (!File::Exists(file)) continue;
-        AudioClipPtr clip = AudioClip::FromFile(file);
-        if (clip) clip->SetName(path.substr(path.find_last_of('/') + 1));
-        return clip;
-    }
-    return nullptr;
+    const std::string file = Resources::FindFile(path, kClipExtensions);
+    if (file.empty()) return nullptr;
+    AudioClipPtr clip = AudioClip::FromFile(file);
+    if (clip) clip->SetName(path.substr(path.find_last_of('/') + 1));
+    return clip;
 }
 
 std::vector<std::string> ListClipResources(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> names;
-    const std::string& root = Paths::ResourcesPath();
-    if (root.empty()) return names;
-    const fs::path base = folder.empty() ? fs::path(root) : fs::path(root) / folder;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(base, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::end(it); it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        const std::string extension = it->path().extension().string();
-        if (std::none_of(std::begin(kClipExtensions), std::end(kClipExtensions),
-                         [&](const char* e) { return extension == e; }))
-            continue;
-        names.push_back(it->path().lexically_relative(base).replace_extension().generic_string());
-    }
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
+    return Resources::ListFiles(folder, kClipExtensions);
 }
 
 }  // namespace detail

@@ -452,42 +452,21 @@ const ShaderProgram& detail::ProgramFor(const Material* material) {
 
 namespace {
 
-constexpr const char* kImageExtensions[] = {".png", ".jpg", ".jpeg"};
+constexpr std::string_view kImageExtensions[] = {".png", ".jpg", ".jpeg"};
 
 TexturePtr LoadTextureResource(const std::string& path) {
-    const std::string& root = Paths::ResourcesPath();
-    if (root.empty()) return nullptr;
-    for (const char* ext : kImageExtensions) {
-        const std::string file = root + "/" + path + ext;
-        if (!File::Exists(file)) continue;
-        std::vector<uint8_t> bytes;
-        if (!File::ReadAllBytes(file, bytes)) {
-            Debug::LogError("Resources: cannot read " + file);
-            return nullptr;
-        }
-        return DecodeImage(bytes, path.substr(path.find_last_of('/') + 1));
+    const std::string file = Resources::FindFile(path, kImageExtensions);
+    if (file.empty()) return nullptr;
+    std::vector<uint8_t> bytes;
+    if (!File::ReadAllBytes(file, bytes)) {
+        Debug::LogError("Resources: cannot read " + file);
+        return nullptr;
     }
-    return nullptr;
+    return DecodeImage(bytes, path.substr(path.find_last_of('/') + 1));
 }
 
 std::vector<std::string> ListImageResources(const std::string& folder) {
-    std::vector<std::string> names;
-    const std::string& root = Paths::ResourcesPath();
-    if (root.empty()) return names;
-    const std::string base = folder.empty() ? root : root + "/" + folder;
-    for (const FileEntry& e : Directory::EnumerateFiles(base, true)) {
-        std::string rel = e.path.substr(std::min(e.path.size(), base.size() + 1));
-        for (const char* ext : kImageExtensions) {
-            const size_t n = std::strlen(ext);
-            if (rel.size() > n && rel.compare(rel.size() - n, n, ext) == 0) {
-                names.push_back(rel.substr(0, rel.size() - n));
-                break;
-            }
-        }
-    }
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
+    return Resources::ListFiles(folder, kImageExtensions);
 }
 
 const bool g_imageLoaders = [] {

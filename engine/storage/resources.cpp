@@ -58,9 +58,7 @@ std::shared_ptr<TextAsset> LoadTextAsset(const std::string& path) {
         Debug::LogError("Resources: no resources folder set; cannot load " + path);
         return nullptr;
     }
-    for (std::string_view extension : kTextExtensions) {
-        const std::string file = root + "/" + path + std::string(extension);
-        if (!File::Exists(file)) continue;
+    if (const std::string file = Resources::FindFile(path, kTextExtensions); !file.empty()) {
         auto asset = std::make_shared<TextAsset>();
         if (!File::ReadAllBytes(file, asset->bytes)) return nullptr;
         asset->name = path.substr(path.find_last_of('/') + 1);
@@ -74,22 +72,7 @@ std::shared_ptr<TextAsset> LoadTextAsset(const std::string& path) {
 }
 
 std::vector<std::string> ListTextAssets(const std::string& folder) {
-    std::vector<std::string> names;
-    const std::string& root = Paths::ResourcesPath();
-    if (root.empty()) return names;
-    const fs::path base = folder.empty() ? fs::path(root) : fs::path(root) / folder;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(base, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::end(it); it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        const fs::path& file = it->path();
-        const std::string extension = file.extension().string();
-        if (std::find(kTextExtensions.begin(), kTextExtensions.end(), extension) == kTextExtensions.end())
-            continue;
-        names.push_back(file.lexically_relative(base).replace_extension().generic_string());
-    }
-    return names;
+    return Resources::ListFiles(folder, kTextExtensions);
 }
 
 struct Kind {
@@ -190,6 +173,37 @@ void Resources::UnloadUnusedAssets() {
 
 std::size_t Resources::CachedCount() {
     return Cache().size();
+}
+
+std::string Resources::FindFile(const std::string& path, std::span<const std::string_view> extensions) {
+    const std::string& root = Paths::ResourcesPath();
+    if (root.empty()) return {};
+    for (std::string_view extension : extensions) {
+        std::string file = root + "/" + path + std::string(extension);
+        if (File::Exists(file)) return file;
+    }
+    return {};
+}
+
+std::vector<std::string> Resources::ListFiles(const std::string& folder,
+                                              std::span<const std::string_view> extensions) {
+    std::vector<std::string> names;
+    const std::string& root = Paths::ResourcesPath();
+    if (root.empty()) return names;
+    const fs::path base = folder.empty() ? fs::path(root) : fs::path(root) / folder;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(base, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::end(it); it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        const fs::path& file = it->path();
+        const std::string extension = file.extension().string();
+        if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end()) continue;
+        names.push_back(file.lexically_relative(base).replace_extension().generic_string());
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
 
 }  // namespace engine

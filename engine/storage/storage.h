@@ -177,6 +177,13 @@ class Resources {
     /// True for a path Load would accept; logs the reason otherwise.
     static bool IsValidPath(std::string_view path);
 
+    // For loaders: resource paths name files without their extension.
+    /// ResourcesPath() + "/" + path + the first of `extensions` that exists as a file; empty when none.
+    static std::string FindFile(const std::string& path, std::span<const std::string_view> extensions);
+    /// Names (relative to `folder`, '/'-separated, without extension) of the files below it whose
+    /// extension is one of `extensions`; sorted, each once.
+    static std::vector<std::string> ListFiles(const std::string& folder, std::span<const std::string_view> extensions);
+
   private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const std::string& path)>;
     static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path);
