@@ -5,6 +5,9 @@ namespace content {
 void RegisterContent() {
     RegisterLaunchScene();
     RegisterMainScene();
+    RegisterDialogTemplates();
+    RegisterGateTemplate();
+    RegisterParticleTemplates();
 }
 
 }  // namespace content

@@ -13,4 +13,10 @@ void RegisterContent();
 void RegisterLaunchScene();
 void RegisterMainScene();
 
+// Templates, one per file under content/templates.
+void RegisterDialogTemplates();
+void RegisterGateTemplate();
+void RegisterPanelTemplates();
+void RegisterParticleTemplates();
+
 }  // namespace content

@@ -5,6 +5,8 @@
 
 #include "content/content.h"
 #include "content/scenes/ui_builders.h"
+#include "content/templates/dialog_templates.h"
+#include "framework/dialog_box_creator.h"
 #include "engine/audio/audio.h"
 #include "engine/storage/storage.h"
 #include "framework/audio_controller.h"
@@ -117,6 +119,17 @@ void BuildLaunch() {
     changer->navButton = nav;
     changer->fadeToBlack = 0.4f;
     changer->fadeInClear = 0.6f;
+
+    // Dialogs and info boxes open over every scene, under the scene changer's overlay.
+    GameObject* popups = MakeCanvas("PopupCanvas", 500);
+    popups->AddComponent<DontDestroyOnLoad>();
+    GameObject* popupPanel = engine::CreateUIObject("PopupPanel", popups->transform());
+    Stretch(popupPanel);
+    auto* creator = popups->AddComponent<DialogBoxCreator>();
+    creator->dialogBoxPrefab = engine::Templates::Get(kDialogBoxTemplate);
+    creator->infoBoxPrefab = engine::Templates::Get(kInfoBoxTemplate);
+    creator->panel = dynamic_cast<engine::RectTransform*>(popupPanel->transform());
+    creator->dialogBoxTemplates.push_back(DialogBoxTemplate{});
 
     GameObject::Create("FirstScript")->AddComponent<FirstScript>();
     GameObject::Create("MainSceneLauncher")->AddComponent<MainSceneLauncher>();

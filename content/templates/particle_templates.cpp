@@ -1,0 +1,97 @@
+// The shared emitter's template "ParticleManager": a canvas for canvas effects and one effect per tag
+// the app emits. The effect templates sit inactive below the emitter, so copies of the emitter carry
+// their own and the emitter activates each copy it emits.
+#include "content/templates/particle_templates.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/render/render.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui.h"
+#include "framework/particle_manager.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+
+struct EffectRecipe {
+    const char* tag;
+    Color color;
+    int burst;
+    float duration;    ///< seconds
+    float startSize;   ///< before the emitter's scale
+    float startSpeed;  ///< before the emitter's scale
+    float spread;      ///< degrees either side of up; 180 all around
+    float gravity;
+    bool canvas;
+};
+
+// Sizes are for the scales callers pass: about 1 to 3 for world effects at game scale, 30 to 250 for
+// those asked for in pixel-like scales, so base sizes are small and scale does the rest.
+const std::vector<EffectRecipe>& Recipes() {
+    static const std::vector<EffectRecipe> recipes{
+        {"pop", {1.0f, 0.85f, 0.2f}, 24, 1.0f, 0.15f, 2.0f, 180, 0.0f, false},
+        {"star", {1.0f, 0.95f, 0.4f}, 16, 1.0f, 0.12f, 1.5f, 180, 0.0f, false},
+        {"starburst", {1.0f, 0.8f, 0.1f}, 30, 1.2f, 0.1f, 2.5f, 180, 0.0f, false},
+        {"blast", {1.0f, 0.4f, 0.2f}, 30, 1.0f, 0.08f, 2.0f, 180, 0.2f, false},
+        {"blastorange", {1.0f, 0.55f, 0.1f}, 30, 1.0f, 0.08f, 2.0f, 180, 0.2f, false},
+        {"blastgreen", {0.3f, 0.9f, 0.3f}, 30, 1.0f, 0.08f, 2.0f, 180, 0.2f, false},
+        {"click", {1.0f, 1.0f, 1.0f}, 10, 0.6f, 0.1f, 1.0f, 180, 0.0f, true},
+        {"cloudexplosion", {0.95f, 0.95f, 1.0f}, 20, 1.2f, 0.02f, 0.01f, 180, 0.0f, false},
+        {"nova", {0.6f, 0.8f, 1.0f}, 24, 1.0f, 0.015f, 0.012f, 180, 0.0f, false},
+        {"roundblue", {0.2f, 0.5f, 1.0f}, 18, 1.0f, 0.015f, 0.01f, 180, 0.0f, false},
+        {"stargreen", {0.3f, 1.0f, 0.4f}, 18, 1.0f, 0.015f, 0.01f, 180, 0.0f, false},
+        {"stun", {1.0f, 1.0f, 0.3f}, 12, 1.0f, 0.015f, 0.008f, 180, 0.0f, false},
+        {"musicburst", {0.9f, 0.3f, 0.9f}, 12, 1.2f, 0.03f, 0.05f, 60, 0.0f, false},
+    };
+    return recipes;
+}
+
+engine::ParticleSystem* MakeEffect(const EffectRecipe& r, engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create(r.tag);
+    go->transform()->SetParent(parent, false);
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->loop = false;
+    ps->duration = r.duration;
+    ps->startLifetime = r.duration;
+    ps->startSize = r.startSize;
+    ps->startSpeed = r.startSpeed;
+    ps->startColor = r.color;
+    ps->burstCount = r.burst;
+    ps->rateOverTime = 0.0f;
+    ps->shapeAngle = r.spread;
+    ps->gravityModifier = r.gravity;
+    ps->endSizeMultiplier = 0.2f;
+    engine::Gradient fade;
+    fade.SetKeys({{Color::white(), 0.0f}, {Color::white(), 1.0f}},
+                 {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}});
+    ps->colorOverLifetime = fade;
+    ps->playOnAwake = true;
+    return ps;
+}
+
+engine::GameObject* BuildParticleManager() {
+    engine::GameObject* root = engine::CreateUIObject(ParticleManager::kTemplatePath);
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = 50;
+    auto* manager = root->AddComponent<ParticleManager>();
+
+    engine::GameObject* holder = engine::GameObject::Create("Effects");
+    holder->transform()->SetParent(root->transform(), false);
+    for (const EffectRecipe& r : Recipes())
+        manager->Particles.push_back({MakeEffect(r, holder->transform()), r.tag, r.canvas});
+    holder->SetActive(false);
+    return root;
+}
+
+}  // namespace
+
+void RegisterParticleTemplates() {
+    engine::Templates::Register(ParticleManager::kTemplatePath, &BuildParticleManager);
+}
+
+}  // namespace content
