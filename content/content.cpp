@@ -7,6 +7,7 @@ void RegisterContent() {
     RegisterMainScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
+    RegisterPanelTemplates();
     RegisterParticleTemplates();
 }
 
