@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/net/net.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
@@ -25,6 +26,7 @@ void InstallModules(Engine& engine) {
     // Stopwatches follow the run's real time, so headless runs time prompts by frames, not by the host.
     Clock::SetMonotonicSource([] { return Time::realtimeSinceStartupAsDouble(); });
     Input::SetScreenSize(c.screenWidth, c.screenHeight);
+    engine.AddPhaseHook(FramePhase::WebPolls, [] { Net::Poll(); });
     engine.AddPhaseHook(FramePhase::Input, [] { Input::BeginFrame(Time::realtimeSinceStartupAsDouble()); });
     // Layout first, then the UI's notices, then the colliders'.
     InstallUI();
