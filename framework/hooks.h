@@ -22,6 +22,9 @@ inline std::function<void()> InitializeAdIds;
 /// Analytics user property and the per-name counters.
 inline std::function<void(const std::string& name, const std::string& value)> UserProperty;
 inline std::function<int(const std::string& name)> GetCountForEvent;
+/// Analytics event with one string parameter (category, parameter name, value).
+inline std::function<void(const std::string& category, const std::string& action, const std::string& label)>
+    LogEvent;
 /// The address the connectivity probe opens (a remote setting); empty until remote settings exist.
 inline std::function<std::string()> InternetCheckUrl;
 /// The blocking probe itself (the web layer); false until it exists.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/content.h"
+#include "content/scenes/service_builders.h"
 #include "content/scenes/ui_builders.h"
 #include "content/templates/dialog_templates.h"
 #include "framework/dialog_box_creator.h"
@@ -99,6 +100,8 @@ void BuildLaunch() {
     services->AddComponent<SceneDelegates>();
     services->AddComponent<DontDestroyOnLoad>();
     BuildAudioChannels();
+    BuildRemoteAndAnalytics();
+    BuildAdObjects();
 
     // The scene changer's canvas: the navigation button under the overlay, which starts black and
     // fades away when the main menu has loaded.
