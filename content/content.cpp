@@ -1,8 +1,11 @@
 #include "content/content.h"
 
+#include "services/service_hooks.h"
+
 namespace content {
 
 void RegisterContent() {
+    services::InstallHooks();
     RegisterLaunchScene();
     RegisterMainScene();
     RegisterDialogTemplates();

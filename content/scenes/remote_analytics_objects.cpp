@@ -1,8 +1,23 @@
 // The objects carrying remote settings and analytics for the run.
 #include "content/scenes/service_builders.h"
+#include "engine/core/core.h"
+#include "engine/scene/scene.h"
+#include "services/analytics/analytics_script.h"
+#include "services/remote/new_remote_services.h"
 
 namespace content {
 
-void BuildRemoteAndAnalytics() {}
+void BuildRemoteAndAnalytics() {
+    using engine::GameObject;
+    // Both survive every scene load: the fetch answers after the main menu has loaded, and every scene
+    // reports through the analytics facade.
+    GameObject* remote = GameObject::Create("NewRemoteServices");
+    engine::DontDestroyOnLoad(remote);
+    remote->AddComponent<norv::remote::NewRemoteServices>();
+
+    GameObject* analytics = GameObject::Create("AnalyticsScript");
+    engine::DontDestroyOnLoad(analytics);
+    analytics->AddComponent<norv::analytics::AnalyticsScript>();
+}
 
 }  // namespace content
