@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "engine/debug/debug.h"
+#include "engine/debug/imgui_overlay.h"
 #include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "engine/render/render_internal.h"
@@ -67,6 +68,7 @@ State& S() {
 
 void ReleaseSdl() {
     State& s = S();
+    detail::ShutdownGuiOverlay();  // its font texture lives on the renderer
     for (auto& [key, t] : s.textures)
         if (t.texture) SDL_DestroyTexture(t.texture);
     s.textures.clear();
@@ -360,6 +362,7 @@ void RenderSystem::UseRenderer(SDL_Renderer* renderer) {
     ReleaseSdl();
     S().renderer = renderer;
     S().ownsRenderer = false;
+    if (renderer) detail::StartGuiOverlay();
 }
 
 bool RenderSystem::UseOffscreen(int width, int height) {
@@ -462,6 +465,8 @@ void RenderSystem::RenderFrame() {
         for (const Quad& q : list.quads()) submit.Add(q);
     }
     SDL_RenderSetClipRect(s.renderer, nullptr);
+    // The debug GUI goes on the frame itself, so read-back and screenshots show it too.
+    if (!s.surface) detail::DrawGuiOverlay(s.renderer, w, h);
     ++s.frames;
     s.hasFrame = true;
     if (!s.surface) {
