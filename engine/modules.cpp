@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
+#include "engine/sdk/sdk.h"
 #include "engine/storage/storage.h"
 #include "engine/time/clock.h"
 #include "engine/time/random.h"
@@ -26,7 +27,7 @@ void InstallModules(Engine& engine) {
     // Stopwatches follow the run's real time, so headless runs time prompts by frames, not by the host.
     Clock::SetMonotonicSource([] { return Time::realtimeSinceStartupAsDouble(); });
     Input::SetScreenSize(c.screenWidth, c.screenHeight);
-    engine.AddPhaseHook(FramePhase::WebPolls, [] { Net::Poll(); });
+    engine.AddPhaseHook(FramePhase::WebPolls, [] { Net::Poll(); sdk::Poll(); });
     engine.AddPhaseHook(FramePhase::Input, [] { Input::BeginFrame(Time::realtimeSinceStartupAsDouble()); });
     // Layout first, then the UI's notices, then the colliders'.
     InstallUI();
