@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/content.h"
+#include "content/scenes/profile_builders.h"
 #include "content/scenes/service_builders.h"
 #include "content/scenes/ui_builders.h"
 #include "content/templates/dialog_templates.h"
@@ -135,6 +136,9 @@ void BuildLaunch() {
     creator->dialogBoxTemplates.push_back(DialogBoxTemplate{});
 
     GameObject::Create("FirstScript")->AddComponent<FirstScript>();
+    // After FirstScript: the profile manager also writes "firsttime", and the first-run flag must be read
+    // before anyone writes it.
+    BuildProfileObjects();
     GameObject::Create("MainSceneLauncher")->AddComponent<MainSceneLauncher>();
 }
 
