@@ -36,4 +36,10 @@ inline std::function<void()> ColoringShowShelf;
 /// The trivia game's next button, which the voice-over holds while it speaks; null when there is none.
 inline std::function<engine::Ref<engine::Selectable>()> TriviaNextButton;
 
+/// The promotion icon's more-apps panel: whether it is open, and its close (the main menu's back key).
+inline std::function<bool()> PromoPanelOpen;
+inline std::function<void()> HidePromoPanel;
+/// True while a rating flow waits for its outcome (the main menu's back key then moves the app away).
+inline std::function<bool()> IsRatingInProgress;
+
 }  // namespace AppHooks

@@ -1,0 +1,115 @@
+#include "framework/main_menu/main_app_input.h"
+
+#include "engine/core/text.h"
+#include "engine/debug/debug.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render.h"
+#include "engine/storage/storage.h"
+#include "framework/app_constants.h"
+#include "framework/button_animator_handler.h"
+#include "framework/dialog_box_creator.h"
+#include "framework/helpers.h"
+#include "framework/hooks.h"
+#include "framework/log_to_gui.h"
+#include "framework/particle_manager.h"
+#include "framework/user_settings.h"
+
+using engine::PlayerPrefs;
+
+void MainAppInput::Start() {
+    // At the bottom, below anything pushed before this step ran.
+    _back.insert(_back.begin(), [this] { TryQuitting(); });
+    engine::Resources::UnloadUnusedAssets();
+    engine::Debug::Log("settings_sound ==========> : " +
+                       engine::ToString(PlayerPrefs::GetInt(UserSettings::SOUND_KEY, 0)));
+    engine::Debug::Log("settings_music ==========> : " +
+                       engine::ToString(PlayerPrefs::GetInt(UserSettings::MUSIC_KEY, 0)));
+}
+
+void MainAppInput::OnDestroy() {
+    *hasTouredMainScene = true;
+}
+
+void MainAppInput::AddBack(std::function<void()> action) {
+    if (!action) return;
+    _back.push_back(std::move(action));
+}
+
+void MainAppInput::OnEscapePress() {
+    LogToGUI::Log("Back action count: " + engine::ToString(static_cast<int>(_back.size())));
+    if (_back.empty()) return;  // before Start: nothing to walk yet
+    if (_back.size() > 1) {
+        std::function<void()> top = std::move(_back.back());
+        _back.pop_back();
+        top();
+        return;
+    }
+    // Copied: the quit flow may push onto the stack while it runs.
+    std::function<void()> bottom = _back.front();
+    bottom();
+}
+
+void MainAppInput::OnMouseButtonDown() {
+    auto name = EnumeratorExtensions::RandomAmong(particleSystemNames);
+    if (!name) return;
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) {
+        engine::Debug::LogWarning("Error::MainAppInput::OnMouseButtonDown:: no main camera");
+        return;
+    }
+    engine::Vector3 at = cam->ScreenToWorldPoint(engine::Input::mousePosition());
+    ParticleManager::Instance()->EmitParticle(*name, at, PARTICLE_SIZE);
+}
+
+void MainAppInput::SaveScrollPos() {
+    if (engine::ScrollRect* strip = scroll.Get())
+        AppConstants::SetMainScenePos(strip->horizontalNormalizedPosition());
+}
+
+void MainAppInput::TryQuitting() {
+    if (AppHooks::PromoPanelOpen && AppHooks::PromoPanelOpen()) {
+        if (AppHooks::HidePromoPanel) AppHooks::HidePromoPanel();
+        return;
+    }
+    if (DialogBoxCreator* creator = (*DialogBoxCreator::Instance).Get();
+        creator && creator->CloseCurrentPopUp())
+        return;
+    const bool rating = AppHooks::IsRatingInProgress && AppHooks::IsRatingInProgress();
+    if (!rating) {
+        ButtonAnimatorHandler* gate = ButtonAnimatorHandler::Live();
+        // The gate may have been closed without an answer (a pause); then it is not open any more.
+        const bool gateOpen = isQuitting && gate && gate->IsOpen();
+        if (!gateOpen && gate) {
+            isQuitting = true;
+            engine::Ref<MainAppInput> self(this);
+            gate->OpenButtonHandler([self](bool passed) {
+                if (passed) {
+                    engine::Debug::Log("quit called");
+                    engine::Application::Quit();
+                }
+                if (MainAppInput* input = self.Get()) input->isQuitting = false;
+            });
+            return;
+        }
+        if (!gate) engine::Debug::LogWarning("Error::MainAppInput::TryQuitting:: no quit gate");
+        isQuitting = false;
+    }
+    ExitApplication();
+}
+
+void MainAppInput::ExitApplication() {
+    if (!engine::Application::MoveTaskToBack()) engine::Application::Quit();
+}
+
+bool MainAppInput::HandleMessage(std::string_view name, const engine::MessageArg&) {
+    if (name == "SaveScrollPos") {
+        SaveScrollPos();
+        return true;
+    }
+    if (name == "OnEscapePress") {
+        OnEscapePress();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,124 @@
+// The app's real launch and menu scenes driven by scripted pointer and key events, as
+// `tessel-world --script` plays them: a bubble tap ends in its activity with the counters saved, and
+// the back key opens the quit gate.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/content.h"
+#include "engine/core/text.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/storage.h"
+#include "engine/ui/ui.h"
+#include "framework/button_animator_handler.h"
+#include "framework/main_menu/main_app_input.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/scoped_scene.h"
+
+using engine::GameObject;
+
+namespace {
+
+class MenuEndToEnd : public tessel::test::EngineTest {
+  protected:
+    std::optional<tessel::test::ScopedScene> activity;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        content::RegisterContent();
+        // Registered after the app's scenes, so it stands in for the real one while the test runs.
+        activity.emplace("GamePuzzle", [] { GameObject::Create("TestPuzzle"); });
+        engine::Paths::SetResourcesPath(std::string(TESSEL_CONTENT_DIR) + "/resources");
+        engine::Paths::SetStreamingAssetsPath(std::string(TESSEL_CONTENT_DIR) + "/streaming");
+        engine().LoadFirstScene(content::kLaunchScene);
+        Play("", 1.5);
+        ASSERT_EQ(Active(), "MainScene");
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        activity.reset();
+        // The launch turns the log switch off (no "app_logevent"), and the switch outlives the run.
+        engine::Debug::SetEnabled(true);
+    }
+
+    static std::string Active() { return engine::SceneManager::GetActiveScene().name; }
+    /// Script lines with times from now ("at +0.1 tap X Y" is written "0.1 tap X Y"), played frame by
+    /// frame for `seconds` as the headless app plays its --script file.
+    void Play(const std::string& lines, double seconds) {
+        const double now = engine::Time::realtimeSinceStartupAsDouble();
+        std::string text;
+        size_t start = 0;
+        while (start < lines.size()) {
+            size_t end = lines.find('\n', start);
+            if (end == std::string::npos) end = lines.size();
+            const std::string line = lines.substr(start, end - start);
+            const size_t space = line.find(' ');
+            if (space != std::string::npos)
+                text += "at " + engine::ToString(now + *engine::ParseDouble(line.substr(0, space))) +
+                        line.substr(space) + "\n";
+            start = end + 1;
+        }
+        std::vector<engine::ScriptEvent> events;
+        std::string error;
+        ASSERT_TRUE(engine::ParseInputScript(text, events, error)) << error;
+        engine::InputScript script(std::move(events));
+        const double dt = 1.0 / 60.0;
+        for (double t = 0; t < seconds; t += dt) {
+            script.Feed(engine::Time::realtimeSinceStartupAsDouble() + dt);
+            engine().Step(dt);
+        }
+    }
+    /// "X Y" of an object's centre in screen pixels, for a script line.
+    static std::string At(const char* name) {
+        GameObject* go = GameObject::Find(name);
+        EXPECT_NE(go, nullptr) << name;
+        if (!go) return "0 0";
+        auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
+        engine::Vector3 c[4];
+        rt->GetWorldCorners(c);
+        const engine::Vector2 p = engine::WorldToScreenPoint(nullptr, (c[0] + c[2]) * 0.5f);
+        return engine::ToString(static_cast<int>(p.x)) + " " + engine::ToString(static_cast<int>(p.y));
+    }
+};
+
+TEST_F(MenuEndToEnd, ABubbleTapEndsInItsSceneWithTheCountersSaved) {
+    ASSERT_NE(GameObject::Find("TutorialPanel"), nullptr) << "a first run shows the tutorial";
+    Play("0.1 tap " + At("CloseButton"), 2.0);  // and the nudge that follows it runs out
+    ASSERT_EQ(GameObject::Find("TutorialPanel"), nullptr);
+    Play("0.1 tap " + At("Puzzle"), 2.0);
+    EXPECT_EQ(Active(), "GamePuzzle");
+    EXPECT_NE(GameObject::Find("TestPuzzle"), nullptr);
+
+    engine().Quit();
+    auto prefs =
+        nlohmann::json::parse(tessel::test::ReadFileText(dataPath() + "/prefs.json"), nullptr, false);
+    ASSERT_TRUE(prefs.is_object());
+    EXPECT_EQ(prefs["ints"].value("GamePuzzle", -1), 2);
+    EXPECT_EQ(prefs["ints"].value("play_activity_count", -1), 1);
+    EXPECT_EQ(prefs["ints"].value("ScrollerSession", -1), 1);
+    EXPECT_EQ(prefs["strings"].value("main_activity_name_log", ""), "GamePuzzle");
+    const std::string started = prefs["strings"].value("main_activity_start_time", "");
+    EXPECT_TRUE(engine::ParseDouble(started).has_value()) << started;
+    EXPECT_TRUE(prefs["floats"].contains("current_scroll_pos"));
+}
+
+TEST_F(MenuEndToEnd, EscapeInTheMenuOpensTheQuitGateAndASecondOneLeaves) {
+    Play("0.1 key back", 1.0);
+    ButtonAnimatorHandler* gate = ButtonAnimatorHandler::Live();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->IsOpen());
+    EXPECT_TRUE(engine::FindObjectOfType<MainAppInput>()->isQuitting);
+    EXPECT_FALSE(engine::Application::IsQuitRequested());
+
+    // Headless there is no window to send to the background, so the app quits.
+    Play("0.1 key back", 0.5);
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+}
+
+}  // namespace

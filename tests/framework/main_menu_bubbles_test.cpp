@@ -1,0 +1,280 @@
+// The main menu's bubbles on the real menu scene: which bubbles show, the bookkeeping of a tap, the one
+// tap per visit, and the scroll nudge that runs until the first tap of a run.
+#include "content/scenes/main_menu_bubbles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/scenes/main_scene.h"
+#include "content/templates/gate_template.h"
+#include "content/templates/particle_templates.h"
+#include "engine/audio/audio.h"
+#include "engine/core/text.h"
+#include "engine/storage/storage.h"
+#include "engine/time/clock.h"
+#include "engine/ui/ui.h"
+#include "framework/app_constants.h"
+#include "framework/do_not_destroy_util.h"
+#include "framework/game_scene_changer.h"
+#include "framework/hooks.h"
+#include "framework/main_menu/bubble_manager.h"
+#include "framework/other_audio_sources.h"
+#include "framework/scene_delegates.h"
+#include "framework/talker.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/scoped_scene.h"
+
+using engine::GameObject;
+using engine::PlayerPrefs;
+
+namespace {
+
+engine::Vector2 CenterOf(const GameObject* go) {
+    auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
+    engine::Vector3 c[4];
+    rt->GetWorldCorners(c);
+    return engine::WorldToScreenPoint(nullptr, (c[0] + c[2]) * 0.5f);
+}
+
+// 2026-03-01 12:00:00 UTC.
+constexpr double kNowUnix = 1772366400.0;
+
+class MenuBubbles : public tessel::test::EngineTest {
+  protected:
+    tessel::test::ScopedScene start{
+        "MenuStart", [] {
+            GameObject* services = GameObject::Create("services");
+            services->AddComponent<DoNotDestroyUtil>();
+            services->AddComponent<SceneDelegates>();
+            engine::DontDestroyOnLoad(services);
+
+            GameObject* fx = GameObject::Create("fx");
+            engine::DontDestroyOnLoad(fx);
+            fx->AddComponent<engine::AudioSource>()->playOnAwake = false;
+            fx->AddComponent<OtherAudioSources>()->button =
+                engine::AudioClip::Create("click", 2205, 1, 22050);
+            GameObject* voice = GameObject::Create("voice");
+            engine::DontDestroyOnLoad(voice);
+            auto* source = voice->AddComponent<engine::AudioSource>();
+            source->playOnAwake = false;
+            voice->AddComponent<Talker>()->audioSource = source;
+
+            GameObject* canvas = engine::CreateUIObject("changerCanvas");
+            canvas->AddComponent<engine::Canvas>()->sortingOrder = 1000;
+            GameObject* nav = engine::CreateUIObject("nav", canvas->transform());
+            nav->AddComponent<engine::Image>();
+            nav->AddComponent<engine::Button>();
+            GameObject* overlay = engine::CreateUIObject("overlay", canvas->transform());
+            auto* rt = dynamic_cast<engine::RectTransform*>(overlay->transform());
+            rt->SetAnchorMin({0, 0});
+            rt->SetAnchorMax({1, 1});
+            rt->SetSizeDelta({0, 0});
+            overlay->AddComponent<engine::Image>()->color = engine::Color::black();
+            overlay->AddComponent<engine::CanvasGroup>();
+            auto* changer = overlay->AddComponent<GameSceneChanger>();
+            changer->navButton = nav;
+            changer->fadeToBlack = 0.4f;
+            changer->fadeInClear = 0.6f;
+        }};
+    tessel::test::ScopedScene menu{"MainScene", content::BuildMainScene};
+    tessel::test::ScopedScene puzzle{"GamePuzzle", [] { GameObject::Create("puzzle"); }};
+    tessel::test::ScopedScene rainbow{"ActivityRainbow", [] { GameObject::Create("rainbow"); }};
+
+    std::vector<std::vector<std::string>> events;
+    std::vector<std::pair<std::string, std::string>> properties;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Paths::SetResourcesPath(std::string(TESSEL_CONTENT_DIR) + "/resources");
+        engine::Clock::SetFake(
+            *engine::DateTime::FromFields(2026, 3, 1, 12, 0, 0, 0, engine::DateTimeKind::Utc), 60);
+        content::RegisterGateTemplate();
+        content::RegisterParticleTemplates();
+        AppHooks::LogEvent = [this](const std::string& c, const std::string& a, const std::string& l) {
+            events.push_back({c, a, l});
+        };
+        AppHooks::UserProperty = [this](const std::string& n, const std::string& v) {
+            properties.emplace_back(n, v);
+        };
+        AppHooks::GetCountForEvent = [](const std::string& name) {
+            int n = PlayerPrefs::GetInt(name, 0) + 1;
+            PlayerPrefs::SetInt(name, n);
+            return n;
+        };
+        // A later run: the tutorial stays away and the strip takes taps.
+        *AppConstants::IS_FIRST_TIME = false;
+        PlayerPrefs::SetInt("ScrollerSession", 0);
+        PlayerPrefs::SetInt(AppConstants::PLAY_ACTIVITY_COUNT, 0);
+        engine().LoadFirstScene("MenuStart");
+        StepFrames(2);
+    }
+    void TearDown() override {
+        AppHooks::LogEvent = nullptr;
+        AppHooks::UserProperty = nullptr;
+        AppHooks::GetCountForEvent = nullptr;
+        EngineTest::TearDown();
+        engine::Clock::UseSystem();
+    }
+
+    GameSceneChanger& changer() { return *(*GameSceneChanger::Instance).Get(); }
+    std::string Active() { return engine::SceneManager::GetActiveScene().name; }
+    /// Into the menu through the changer, faded in and taking taps.
+    void OpenMenu() {
+        if (Active() == "MenuStart")
+            engine::SceneManager::LoadScene("MainScene");
+        else
+            changer().Home();
+        StepSeconds(1.5);
+        ASSERT_EQ(Active(), "MainScene");
+    }
+    GameObject* Bubble(const char* name) { return GameObject::Find(name); }
+    int Voices() { return engine::Audio::CountJournal(engine::AudioEvent::Play, "voice"); }
+    int Clicks() { return engine::Audio::CountJournal(engine::AudioEvent::Play, "fx"); }
+};
+
+TEST_F(MenuBubbles, OnlyRegisteredScenesGetABubbleWithItsPictureClipAndName) {
+    OpenMenu();
+    int shown = 0;
+    for (const content::MenuBubble& b : content::kMenuBubbles) {
+        GameObject* go = Bubble(b.name);
+        const bool registered = engine::SceneManager::HasScene(b.sceneName);
+        EXPECT_EQ(go != nullptr, registered) << b.sceneName;
+        if (!go) continue;
+        ++shown;
+        auto* bubble = go->GetComponent<BubbleManager>();
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_EQ(bubble->sceneName, b.sceneName);
+        EXPECT_TRUE(bubble->clip) << "the spoken name of " << b.sceneName;
+        EXPECT_TRUE(go->GetComponent<engine::Image>()->sprite) << "the picture of " << b.sceneName;
+        EXPECT_TRUE(bubble->mainSceneAnimator);
+    }
+    EXPECT_GE(shown, 2);
+    EXPECT_EQ(GameObject::Find("ComingSoon"), nullptr);
+}
+
+TEST_F(MenuBubbles, FirstAndSecondOpeningKeepTheirCounters) {
+    OpenMenu();
+    const int clicksBefore = Clicks();
+    Tap(CenterOf(Bubble("Puzzle")));
+
+    // The tap itself: first opening ever, the category event, the click and the spoken name.
+    EXPECT_EQ(PlayerPrefs::GetInt("GamePuzzle", -1), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("play_activity_count"), 1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], (std::vector<std::string>{"main_category", "selected", "puzzle"}));
+    EXPECT_TRUE(PlayerPrefs::HasKey("current_scroll_pos"));
+    EXPECT_EQ(Clicks(), clicksBefore + 1);
+    EXPECT_EQ(Voices(), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("main_activity_name_log"));
+
+    // The change waits for the 0.3 s shrink.
+    StepFrames(15);
+    EXPECT_FALSE(changer().IsChangePending());
+    EXPECT_EQ(PlayerPrefs::GetInt("ScrollerSession"), 0);
+    StepFrames(4);
+    EXPECT_TRUE(changer().IsChangePending());
+    EXPECT_EQ(changer().nextScene, "GamePuzzle");
+    EXPECT_EQ(Bubble("Puzzle")->transform()->localScale().x, 0.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("GamePuzzle"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("play_activity_count"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("ScrollerSession"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("main_activity_name_log"), "GamePuzzle");
+    EXPECT_EQ(PlayerPrefs::GetString("main_activity_start_time"), engine::ToString(kNowUnix));
+    ASSERT_EQ(properties.size(), 1u);
+    EXPECT_EQ(properties[0], (std::pair<std::string, std::string>{"gamepuzzle", "2"}));
+    StepSeconds(1);
+    EXPECT_EQ(Active(), "GamePuzzle");
+
+    // Back in the menu: the second opening raises the scene's count only.
+    OpenMenu();
+    Tap(CenterOf(Bubble("Puzzle")));
+    StepSeconds(1.5);
+    EXPECT_EQ(Active(), "GamePuzzle");
+    EXPECT_EQ(PlayerPrefs::GetInt("GamePuzzle"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("play_activity_count"), 1);
+    ASSERT_EQ(properties.size(), 2u);
+    EXPECT_EQ(properties[1].second, "3");
+}
+
+TEST_F(MenuBubbles, CountsInThePreferenceStoreWithoutTheAnalyticsCounter) {
+    AppHooks::GetCountForEvent = nullptr;
+    AppHooks::UserProperty = nullptr;
+    OpenMenu();
+    Tap(CenterOf(Bubble("Rainbow")));
+    StepSeconds(1.5);
+    EXPECT_EQ(Active(), "ActivityRainbow");
+    EXPECT_EQ(PlayerPrefs::GetInt("ActivityRainbow"), 2);
+}
+
+TEST_F(MenuBubbles, OneTapPerMenuVisit) {
+    OpenMenu();
+    Tap(CenterOf(Bubble("Puzzle")));
+    StepFrames(5);
+    // During the shrink: the same bubble and another one are both ignored.
+    Tap(CenterOf(Bubble("Puzzle")));
+    Tap(CenterOf(Bubble("Rainbow")));
+    StepSeconds(1.5);
+    EXPECT_EQ(Active(), "GamePuzzle");
+    EXPECT_EQ(Voices(), 1);
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(properties.size(), 1u);
+    EXPECT_FALSE(PlayerPrefs::HasKey("ActivityRainbow"));
+    EXPECT_EQ(PlayerPrefs::GetInt("play_activity_count"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("GamePuzzle"), 2);
+
+    // The next visit takes a tap again.
+    OpenMenu();
+    Tap(CenterOf(Bubble("Rainbow")));
+    StepSeconds(1.5);
+    EXPECT_EQ(Active(), "ActivityRainbow");
+    EXPECT_EQ(PlayerPrefs::GetInt("play_activity_count"), 2);
+}
+
+TEST_F(MenuBubbles, BubblesWithoutAUsableSceneIgnoreTaps) {
+    OpenMenu();
+    auto* bubble = Bubble("Puzzle")->GetComponent<BubbleManager>();
+    for (const char* scene : {"", "NoSuchScene"}) {
+        bubble->sceneName = scene;
+        bubble->OnInteract();
+        StepSeconds(1);
+        EXPECT_EQ(Active(), "MainScene") << scene;
+        EXPECT_FALSE(BubbleManager::IsTapAccepted()) << scene;
+        EXPECT_EQ(Bubble("Puzzle")->transform()->localScale().x, 1.0f) << scene;
+    }
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Voices(), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("play_activity_count"), 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey(""));
+    EXPECT_FALSE(PlayerPrefs::HasKey("main_activity_name_log"));
+    EXPECT_EQ(PlayerPrefs::GetInt("ScrollerSession"), 0);
+}
+
+TEST_F(MenuBubbles, WithoutASceneChangerTheActivityStillOpens) {
+    OpenMenu();
+    engine::Destroy(changer().gameObject());
+    StepFrames(1);
+    Tap(CenterOf(Bubble("Puzzle")));
+    StepSeconds(0.5);
+    EXPECT_EQ(Active(), "GamePuzzle");
+    EXPECT_EQ(PlayerPrefs::GetInt("GamePuzzle"), 2);
+    EXPECT_TRUE(log.Contains("Error::BubbleManager::DelayLoad:: no GameSceneChanger"));
+}
+
+TEST_F(MenuBubbles, TheNudgeRunsOnEveryVisitUntilTheFirstTapOfTheRun) {
+    OpenMenu();
+    EXPECT_EQ(log.Count("Its working-----------"), 1) << "the tutorial's start step reached the nudge";
+    engine::SceneManager::LoadScene("MainScene");
+    StepSeconds(2);
+    EXPECT_EQ(log.Count("Its working-----------"), 2);
+
+    Tap(CenterOf(Bubble("Puzzle")));
+    StepSeconds(1.5);
+    OpenMenu();
+    StepSeconds(2);
+    EXPECT_EQ(log.Count("Its working-----------"), 2) << "no nudge after a bubble tap in this run";
+}
+
+}  // namespace
