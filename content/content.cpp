@@ -8,10 +8,14 @@ void RegisterContent() {
     services::InstallHooks();
     RegisterLaunchScene();
     RegisterMainScene();
+    RegisterRewardBookScene();
+    RegisterTownScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();
     RegisterParticleTemplates();
+    RegisterRewardTemplates();
+    RegisterWinTemplates();
 }
 
 }  // namespace content

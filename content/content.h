@@ -6,17 +6,23 @@ namespace content {
 
 /// The scene the app opens in.
 inline constexpr const char* kLaunchScene = "Launch";
+/// The reward book (unlocked gifts and stickers).
+inline constexpr const char* kRewardBookScene = "RewardBook";
 
 void RegisterContent();
 
 // One per scene file.
 void RegisterLaunchScene();
 void RegisterMainScene();
+void RegisterRewardBookScene();
+void RegisterTownScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();
 void RegisterGateTemplate();
 void RegisterPanelTemplates();
 void RegisterParticleTemplates();
+void RegisterRewardTemplates();
+void RegisterWinTemplates();
 
 }  // namespace content

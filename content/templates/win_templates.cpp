@@ -1,0 +1,144 @@
+// The win popup: a full-screen shower behind a framed "Well done!" card with two glows, and confetti.
+// The card's animator opens it when it is shown and closes it on "Close"; both states last 0.5 s, so a
+// Win calls back 0.3 s after the close begins.
+#include "content/templates/win_templates.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "content/scenes/ui_builders.h"
+#include "engine/anim/anim.h"
+#include "engine/debug/debug.h"
+#include "engine/render/render.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/ui.h"
+#include "framework/confetti.h"
+#include "games/win.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+
+constexpr float kStateLength = 0.5f;  ///< seconds, opening and closing alike
+
+std::shared_ptr<engine::AnimationClip> ScaleClip(const char* name, float from, float to) {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = name;
+    clip->length = kStateLength;
+    clip->SetCurve("", "scale", engine::AnimationCurve::Linear(0, from, kStateLength, to),
+                   [](GameObject* go, float v) {
+                       go->transform()->SetLocalScale({v, v, 1});
+                   });
+    return clip;
+}
+
+std::shared_ptr<engine::AnimatorController> CardController() {
+    static std::shared_ptr<engine::AnimatorController> controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "WinPopup";
+        c->AddTrigger("Close");
+        c->AddState("Open", ScaleClip("WinOpen", 0.6f, 1.0f));
+        c->AddState("Close", ScaleClip("WinClose", 1.0f, 0.0f));
+        auto& close = c->AddAnyStateTransition("Close", {{engine::AnimatorConditionMode::If, "Close", 0}});
+        close.canTransitionToSelf = false;
+        return c;
+    }();
+    return controller;
+}
+
+GameObject* UiChild(const std::string& name, GameObject* parent) {
+    return engine::CreateUIObject(name, parent->transform());
+}
+
+engine::ParticleSystem* Confetti(const char* name, GameObject* parent, Color color, float x) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    go->transform()->SetLocalPosition({x, 5.5f, 0});
+    go->transform()->SetLocalEulerAngles({0, 0, 180});  // emits downwards
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->loop = true;
+    ps->duration = 1.0f;
+    ps->startLifetime = 3.0f;
+    ps->startSpeed = 2.5f;
+    ps->startSize = 0.15f;
+    ps->startColor = color;
+    ps->rateOverTime = 30.0f;
+    ps->shapeAngle = 40.0f;
+    ps->shapeRadius = 3.0f;
+    ps->gravityModifier = 0.1f;
+    ps->playOnAwake = false;
+    go->SetActive(false);
+    return ps;
+}
+
+GameObject* BuildWinPopup() {
+    GameObject* root = GameObject::Create("WinPopup");
+
+    GameObject* canvas = engine::CreateUIObject("Canvas", root->transform());
+    auto* c = canvas->AddComponent<engine::Canvas>();
+    c->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+    c->sortingOrder = 500;  // over the game, under the scene changer's fade
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1280, 720};
+    scaler->matchWidthOrHeight = 0.5f;
+
+    GameObject* shower = UiChild("Shower", canvas);
+    Stretch(shower);
+    AddImage(shower, Color{1.0f, 0.9f, 0.45f, 0.35f})->raycastTarget = false;
+    shower->SetActive(false);
+
+    GameObject* popup = UiChild("Popup", canvas);
+    Place(popup, {0.5f, 0.5f}, {0, 0}, {760, 520});
+    popup->AddComponent<engine::Animator>()->runtimeAnimatorController = CardController();
+    GameObject* frame = UiChild("Frame", popup);  // child 0: holds the glows as its children 0 and 1
+    Stretch(frame);
+    AddImage(frame, Color{1.0f, 0.97f, 0.88f, 1});
+    for (const auto& [name, x] : {std::pair{"GlowLeft", -300.0f}, std::pair{"GlowRight", 300.0f}}) {
+        GameObject* glow = UiChild(name, frame);
+        Place(glow, {0.5f, 0.5f}, {x, 120}, {180, 180});
+        AddImage(glow, Color{1.0f, 0.85f, 0.2f, 0.8f})->raycastTarget = false;
+        glow->SetActive(false);
+    }
+    GameObject* title = UiChild("Title", frame);
+    Place(title, {0.5f, 0.5f}, {0, 40}, {600, 140});
+    AddLabel(title, "Well done!", 72, Color{0.85f, 0.35f, 0.1f, 1});
+    popup->SetActive(false);
+
+    GameObject* confetti = GameObject::Create("Confetti");
+    confetti->transform()->SetParent(root->transform(), false);
+    auto* controller = confetti->AddComponent<ConfettiParticleController>();
+    controller->brightEffect.emplace_back(Confetti("Gold", confetti, Color{1.0f, 0.8f, 0.1f, 1}, -3.0f));
+    controller->brightEffect.emplace_back(Confetti("Pink", confetti, Color{1.0f, 0.4f, 0.7f, 1}, 3.0f));
+    return root;
+}
+
+}  // namespace
+
+void RegisterWinTemplates() {
+    engine::Templates::Register(kWinPopupTemplate, &BuildWinPopup);
+}
+
+Win* AddWinPopup(GameObject* game) {
+    Win* win = game->AddComponent<Win>();
+    GameObject* proto = engine::Templates::Get(kWinPopupTemplate);
+    GameObject* copy = proto ? engine::Instantiate(proto) : nullptr;
+    if (!copy) {
+        engine::Debug::LogError("Error::AddWinPopup:: no template " + std::string(kWinPopupTemplate));
+        return win;
+    }
+    engine::Transform* popup = copy->transform()->Find("Canvas/Popup");
+    engine::Transform* shower = copy->transform()->Find("Canvas/Shower");
+    if (popup) {
+        win->popup = popup->gameObject();
+        win->winpopup = popup->gameObject()->GetComponent<engine::Animator>();
+    }
+    if (shower) win->showerObject = shower->gameObject();
+    win->particleManagr = copy->GetComponentInChildren<ConfettiParticleController>(true);
+    return win;
+}
+
+}  // namespace content
