@@ -14,6 +14,7 @@
 #include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/input/input.h"
+#include "engine/net/net.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
@@ -24,6 +25,7 @@ namespace {
 
 struct Options {
     bool headless = false;
+    bool offline = false;
     std::optional<long> frames;
     std::optional<double> fixedDt;
     std::string dataDir;
@@ -37,7 +39,7 @@ struct Options {
 
 void Usage(FILE* to) {
     std::fputs(
-        "usage: tessel-world [--headless] [--frames N] [--fixed-dt S] [--data DIR] [--script FILE]\n"
+        "usage: tessel-world [--headless] [--offline] [--frames N] [--fixed-dt S] [--data DIR] [--script FILE]\n"
         "                    [--log FILE] [--seed N] [--size WxH] [--screenshot FILE]\n",
         to);
 }
@@ -48,6 +50,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         std::string_view flag = argv[i];
         if (flag == "--headless") {
             o.headless = true;
+            continue;
+        }
+        if (flag == "--offline") {
+            o.offline = true;
             continue;
         }
         if (flag == "--help" || flag == "-h") {
@@ -352,6 +358,11 @@ int main(int argc, char** argv) {
     {
         content::RegisterContent();
         engine::Engine e(config);
+        if (o.offline) {
+            // As a machine without a connection: web requests and the probe fail, files still load.
+            engine::Net::UseFake(true);
+            engine::FakeWeb::SetReachable(false);
+        }
         code = o.headless ? RunHeadless(e, o, hasScript ? &script : nullptr)
                           : RunWindow(e, o, hasScript ? &script : nullptr);
         e.Quit();

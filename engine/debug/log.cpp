@@ -24,6 +24,7 @@ LogState& State() {
         OnNewRun([] {
             std::lock_guard lock(state.mutex);
             state.listeners.clear();
+            state.enabled = true;
         });
         return true;
     }();

@@ -1,5 +1,6 @@
 #pragma once
-// Runs the built tessel-world with arguments, output discarded, and answers its exit code.
+// Runs the built tessel-world with arguments, output discarded, and answers its exit code. Runs are
+// offline: tests never reach the real network.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@ extern char** environ;
 namespace tessel::test {
 
 inline int RunApp(std::vector<std::string> args) {
+    args.insert(args.begin(), "--offline");
     args.insert(args.begin(), TESSEL_APP_PATH);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -1,6 +1,7 @@
 #include "tests/support/engine_fixture.h"
 
 #include "engine/input/input.h"
+#include "engine/net/net.h"
 
 namespace tessel::test {
 
@@ -15,6 +16,15 @@ engine::EngineConfig EngineTest::Config() const {
 void EngineTest::SetUp() {
     engine::Debug::SetStderr(false);
     engine_ = std::make_unique<engine::Engine>(Config());
+    Offline();
+}
+
+// Tests never reach the real network: web requests go to the scripted fake, which starts offline.
+// A test that needs a connection scripts the fake (FakeWeb::SetReachable, SetProbe, Set).
+void EngineTest::Offline() {
+    if (!offlineNetwork) return;
+    engine::Net::UseFake(true);
+    engine::FakeWeb::SetReachable(false);
 }
 
 void EngineTest::TearDown() {
@@ -60,6 +70,7 @@ void EngineTest::Restart(const std::function<void()>& betweenRuns) {
     engine_.reset();
     if (betweenRuns) betweenRuns();
     engine_ = std::make_unique<engine::Engine>(Config());
+    Offline();
 }
 
 }  // namespace tessel::test

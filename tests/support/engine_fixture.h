@@ -16,6 +16,10 @@ namespace tessel::test {
 
 class EngineTest : public ::testing::Test {
   protected:
+    /// Each run starts on the offline fake network unless a fixture that tests the network itself
+    /// clears this in its constructor.
+    bool offlineNetwork = true;
+
     void SetUp() override;
     void TearDown() override;
 
@@ -43,6 +47,7 @@ class EngineTest : public ::testing::Test {
     engine::LogCapture log;
 
   private:
+    void Offline();
     TempDir data_;
     std::unique_ptr<engine::Engine> engine_;
 };

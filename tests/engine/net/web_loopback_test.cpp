@@ -77,6 +77,9 @@ class LoopbackServer {
 };
 
 class WebLoopback : public tessel::test::EngineTest {
+  public:
+    WebLoopback() { offlineNetwork = false; }
+
   protected:
     void SetUp() override {
         EngineTest::SetUp();

@@ -12,6 +12,9 @@ using namespace engine;
 namespace {
 
 class Web : public tessel::test::EngineTest {
+  public:
+    Web() { offlineNetwork = false; }
+
   protected:
     void SetUp() override {
         EngineTest::SetUp();
