@@ -18,6 +18,7 @@
 #include "engine/debug/debug.h"
 #include "engine/sdk/cloud_internal.h"
 #include "engine/sdk/sdk.h"
+#include "engine/serial/serial.h"
 #include "engine/storage/storage.h"
 #include "engine/time/time.h"
 
@@ -121,24 +122,6 @@ AsyncOp Later(const std::string& error, std::function<void()> onSuccess = {}) {
     return op;
 }
 
-const char* TypeName(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::object:
-            return "an object";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::boolean:
-            return "a bool";
-        case json::value_t::number_float:
-            return "a float";
-        default:
-            return "an int";
-    }
-}
 
 // The value under `key` when present; nullptr when absent.
 const json* Find(const json& obj, const std::string& key) {
@@ -148,7 +131,7 @@ const json* Find(const json& obj, const std::string& key) {
 }
 
 void Mistyped(std::string_view who, const std::string& key, const json& v, const char* wanted) {
-    Debug::LogWarning(std::string(who) + ": setting \"" + key + "\" is " + TypeName(v) + ", not " + wanted +
+    Debug::LogWarning(std::string(who) + ": setting \"" + key + "\" is " + Json::TypeName(v) + ", not " + wanted +
                       "; using the default");
 }
 
@@ -228,7 +211,7 @@ const json& EngineValues() {
     const json* engine = Find(*doc, "engine");
     if (!engine) return s.engineValues;
     if (!engine->is_object()) {
-        Debug::LogWarning(std::string("EngineRemoteSettings: \"engine\" is ") + TypeName(*engine) +
+        Debug::LogWarning(std::string("EngineRemoteSettings: \"engine\" is ") + Json::TypeName(*engine) +
                           ", not an object; using the defaults");
         return s.engineValues;
     }

@@ -12,27 +12,6 @@ namespace {
 
 using nlohmann::json;
 
-const char* TypeName(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::object:
-            return "an object";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::boolean:
-            return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-            return "an integer";
-        case json::value_t::number_float:
-            return "a number";
-        default:
-            return "a binary value";
-    }
-}
 
 // The integer in `v` when it is an integer that fits T.
 template <class T>
@@ -100,7 +79,7 @@ const json* Json::Field(const json& holder, std::string_view key) {
 }
 
 void Json::LogIllTyped(std::string_view key, const json& value, std::string_view want) {
-    Debug::LogWarning("Json: \"" + std::string(key) + "\" holds " + TypeName(value) + ", expected " +
+    Debug::LogWarning("Json: \"" + std::string(key) + "\" holds " + Json::TypeName(value) + ", expected " +
                       std::string(want) + "; the default is kept");
 }
 
@@ -258,6 +237,28 @@ bool Json::Read(const json& holder, std::string_view key, std::vector<std::strin
 
 json Json::FromVector2(Vector2 v) {
     return json{{"x", v.x}, {"y", v.y}};
+}
+
+const char* Json::TypeName(const json& v) {
+    switch (v.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a number";
+        default:
+            return "a binary value";
+    }
 }
 
 }  // namespace engine

@@ -315,6 +315,8 @@ class Json {
   public:
     /// Parses text without throwing; false (and `error`) when it is not JSON.
     static bool Parse(std::string_view text, nlohmann::json& out, std::string* error = nullptr);
+    /// "a string", "an integer", ... for log lines about ill-typed values.
+    static const char* TypeName(const nlohmann::json& value);
 
     /// The "data" array of a list document, by copy into `entries`. {"data": []} is an empty list.
     static JsonListError ParseDataList(std::string_view text, nlohmann::json& entries,
