@@ -8,13 +8,10 @@ void RegisterContent() {
     services::InstallHooks();
     RegisterLaunchScene();
     RegisterMainScene();
-    RegisterRewardBookScene();
-    RegisterTownScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();
     RegisterParticleTemplates();
-    RegisterRewardTemplates();
     RegisterWinTemplates();
 }
 

@@ -14,15 +14,12 @@ void RegisterContent();
 // One per scene file.
 void RegisterLaunchScene();
 void RegisterMainScene();
-void RegisterRewardBookScene();
-void RegisterTownScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();
 void RegisterGateTemplate();
 void RegisterPanelTemplates();
 void RegisterParticleTemplates();
-void RegisterRewardTemplates();
 void RegisterWinTemplates();
 
 }  // namespace content
