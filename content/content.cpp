@@ -8,6 +8,7 @@ void RegisterContent() {
     services::InstallHooks();
     RegisterLaunchScene();
     RegisterMainScene();
+    RegisterColoringScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

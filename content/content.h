@@ -14,6 +14,7 @@ void RegisterContent();
 // One per scene file.
 void RegisterLaunchScene();
 void RegisterMainScene();
+void RegisterColoringScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();

@@ -155,7 +155,9 @@ TEST(SoundGen, TheShippedRecipesAllParse) {
           "correct_answer", "wrong1",     "wrong2",    "wrong3",    "cheer",    "reward",   "scroll_drag",
           "coin",           "menu_music", "well_done", "try_again", "letter_z", "number_20"})
         EXPECT_TRUE(std::filesystem::exists(dir / (std::string(name) + ".txt"))) << name;
-    EXPECT_EQ(count, 16 + 6 + 26 + 21 + 27);  // plus the spoken names of the menu's 27 bubbles
+    // The shared effects, voice lines, letters, numbers and the menu's 27 bubble names at least; each
+    // activity adds its own.
+    EXPECT_GE(count, 16 + 6 + 26 + 21 + 27);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "activities/coloring/coloring_cat.h"
+
+#include "activities/coloring/activity_coloring.h"
+#include "engine/core/text.h"
+#include "engine/debug/debug.h"
+#include "engine/tween/tween.h"
+#include "framework/other_audio_sources.h"
+#include "framework/particle_manager.h"
+#include "framework/talker.h"
+#include "services/analytics/analytics_script.h"
+
+void ColoringCat::OnClick() {
+    if (OtherAudioSources* fx = OtherAudioSources::Instance->Get()) fx->PlayButtonClick();
+    if (clip)
+        if (Talker* t = Talker::Instance->Get()) t->PlayAudio(clip);
+    ParticleManager::Instance()->EmitParticle("pop", transform()->position(), 150.0f);
+    engine::Ref<ColoringCat> self(this);
+    engine::Tweens::Scale(transform(), 0.0f, SHRINK_TIME)->OnComplete([self] {
+        ColoringCat* cat = self.Get();
+        if (!cat) return;
+        if (ColoringActivity::ActivityColoring* a = cat->activity.Get()) a->OpenBook(cat->_assetBundleName);
+    });
+    engine::Debug::Log("Coloring Click");
+    norv::analytics::AnalyticsScript::LogEvent("coloring", "selected",
+                                               engine::ToLowerInvariant(_assetBundleName));
+}
+
+void ColoringCat::OnDisable() {
+    engine::Tweens::Kill(transform());
+    transform()->SetLocalScale({SHELF_SCALE, SHELF_SCALE, SHELF_SCALE});
+}
+
+bool ColoringCat::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {
+    if (name != "OnClick") return false;
+    OnClick();
+    return true;
+}

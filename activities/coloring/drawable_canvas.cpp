@@ -1,0 +1,94 @@
+#include "activities/coloring/drawable_canvas.h"
+
+#include "activities/coloring/color_prefab.h"
+#include "activities/coloring/texture2d_utilities.h"
+#include "engine/debug/debug.h"
+#include "engine/input/input.h"
+#include "framework/log_to_gui.h"
+#include "framework/other_audio_sources.h"
+#include "framework/ui_panel.h"
+
+namespace ColoringActivity {
+
+void DrawableCanvas::Awake() {
+    _camera = engine::Camera::main();
+    _sparkle = GetComponentInParent<ISparkle>();
+}
+
+void DrawableCanvas::Reset(engine::TexturePtr texture) {
+    Reset(std::move(texture), std::string(), std::string());
+}
+
+void DrawableCanvas::Reset(engine::TexturePtr texture, const std::string& book, const std::string& page) {
+    if (!texture) {
+        engine::Debug::LogError("Error::DrawableCanvas::Reset:: no page picture; the canvas keeps its page");
+        return;
+    }
+    engine::Debug::Log("DrawableCanvas::Reset " + texture->name + " " + std::to_string(texture->width()) +
+                       "x" + std::to_string(texture->height()));
+    // The canvas paints its own copy: the unpainted picture is shared by the resources cache.
+    auto copy = std::make_shared<engine::Texture2D>(texture->width(), texture->height(), texture->name);
+    copy->SetPixels32(texture->GetPixels32());
+    copy->Apply();
+    _activeTexture = std::move(copy);
+    Texture2dUtilities::ReadPageForDrawing(*_activeTexture, _colors, _outline, false);
+    book_ = book;
+    page_ = page;
+    UpdateCanvas(false);
+    _changesMade = false;
+}
+
+engine::RawImage* DrawableCanvas::Buffer(int which) const {
+    return which == 1 ? buffer1.Get() : buffer2.Get();
+}
+
+void DrawableCanvas::UpdateCanvas(bool immediate) {
+    if (immediate) {
+        for (engine::RawImage* view : {buffer1.Get(), buffer2.Get()})
+            if (view) view->texture = _activeTexture;
+        return;
+    }
+    // The canvas keeps which view is in front itself: the panels' active flags lag behind their fades.
+    const int back = front_ == 1 ? 2 : 1;
+    engine::RawImage* incoming = Buffer(back);
+    engine::RawImage* outgoing = Buffer(front_);
+    if (incoming) incoming->texture = _activeTexture;
+    if (outgoing)
+        if (auto* panel = outgoing->GetComponent<UIPanel>()) panel->DeactivatePanel(false);
+    if (incoming)
+        if (auto* panel = incoming->GetComponent<UIPanel>()) panel->ActivatePanel();
+    front_ = back;
+}
+
+void DrawableCanvas::FillColor() {
+    const engine::Vector3 p = engine::Input::mousePosition();
+    FillColor({p.x, p.y});
+}
+
+void DrawableCanvas::FillColor(engine::Vector2 screen) {
+    LogToGUI::Log("Fill color");
+    if (!_activeTexture) return;
+    engine::RawImage* view = buffer2.Get();
+    auto* rect = view ? view->rectTransform() : nullptr;
+    const engine::Canvas* canvas = view ? view->canvas() : nullptr;
+    // An overlay canvas maps screen points without a camera.
+    const engine::Camera* camera = canvas && canvas->isScreenSpaceOverlay() ? nullptr : _camera.Get();
+    const engine::Vector2 pixel = Texture2dUtilities::ScreenToPixel(
+        rect, screen, camera, _activeTexture->width(), _activeTexture->height());
+    Texture2dUtilities::DoFloodFill(*_activeTexture, _colors, pixel, _outline, *ColorPrefab::CurrentColor);
+    _changesMade = true;
+    UpdateCanvas(true);
+    if (OtherAudioSources* fx = OtherAudioSources::Instance->Get()) fx->PlayCorrectAnswerSound();
+}
+
+bool DrawableCanvas::IsBlack(engine::Color32 c) {
+    return Texture2dUtilities::IsBlack(c);
+}
+
+bool DrawableCanvas::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {
+    if (name != "FillColor") return false;
+    FillColor();
+    return true;
+}
+
+}  // namespace ColoringActivity
