@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "engine/debug/debug.h"
@@ -215,18 +216,15 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<Color32>
     image.format = PNG_FORMAT_RGBA;
     // Bottom-up buffer, top-first file, as in the decoder.
     const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), stride, nullptr)) {
+    // One pass into a buffer of the format's worst-case size (asking for the size first would encode
+    // twice); left uninitialised, as the encoder writes what it uses.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
+    if (!png_image_write_to_memory(&image, buffer.get(), &size, 0, pixels.data(), stride, nullptr)) {
         Debug::LogError(std::string("PNG: cannot encode: ") + image.message);
         return {};
     }
-    std::vector<uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), stride, nullptr)) {
-        Debug::LogError(std::string("PNG: cannot encode: ") + image.message);
-        return {};
-    }
-    out.resize(size);
-    return out;
+    return std::vector<uint8_t>(buffer.get(), buffer.get() + size);
 }
 
 TexturePtr DecodeImage(const std::vector<uint8_t>& bytes, std::string name, size_t maxBytes) {
