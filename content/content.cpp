@@ -8,11 +8,13 @@ void RegisterContent() {
     services::InstallHooks();
     RegisterLaunchScene();
     RegisterMainScene();
+    RegisterRewardBookScene();
     RegisterColoringScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();
     RegisterParticleTemplates();
+    RegisterRewardTemplates();
     RegisterWinTemplates();
 }
 

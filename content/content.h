@@ -14,6 +14,7 @@ void RegisterContent();
 // One per scene file.
 void RegisterLaunchScene();
 void RegisterMainScene();
+void RegisterRewardBookScene();
 void RegisterColoringScene();
 
 // Templates, one per file under content/templates.
@@ -21,6 +22,7 @@ void RegisterDialogTemplates();
 void RegisterGateTemplate();
 void RegisterPanelTemplates();
 void RegisterParticleTemplates();
+void RegisterRewardTemplates();
 void RegisterWinTemplates();
 
 }  // namespace content
