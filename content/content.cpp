@@ -10,6 +10,7 @@ void RegisterContent() {
     RegisterMainScene();
     RegisterRewardBookScene();
     RegisterColoringScene();
+    RegisterTownScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

@@ -16,6 +16,7 @@ void RegisterLaunchScene();
 void RegisterMainScene();
 void RegisterRewardBookScene();
 void RegisterColoringScene();
+void RegisterTownScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();

@@ -1,0 +1,301 @@
+// The town "Town": the town picture with a place for each of the twelve props, the scrolling list of the
+// props for sale with their prices, the coin count and the home button. The canvas is drawn by the main
+// camera, so the pointer and the places meet in world units.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/content.h"
+#include "content/scenes/ui_builders.h"
+#include "content/templates/win_templates.h"
+#include "engine/anim/anim.h"
+#include "engine/render/render.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/storage.h"
+#include "engine/ui/ui.h"
+#include "progress/town/scroll_bar_parent.h"
+#include "progress/town/town_class.h"
+#include "progress/town/town_object_target.h"
+#include "progress/town/town_object_ui.h"
+#include "progress/town/town_ui.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr const char* kGreyShader = "Town/Grey";
+
+// Layout, canvas units of the 1280 x 720 reference.
+constexpr Vector2 kTownCentre{-190, -45};
+constexpr Vector2 kTownSize{870, 600};  // the picture's pixels: places are given in them
+constexpr Vector2 kListCentre{455, -45};
+constexpr Vector2 kListSize{330, 600};
+constexpr Vector2 kEntrySize{290, 150};
+constexpr float kPictureSize = 100;   // a prop in the list; its place scales it in the town
+constexpr float kPlaceRadius = 0.7f;  // world units: a finger's width or so
+// Glide factor: at 60 frames a second a picture covers 0.3 x 30 / 60 = 15 % of its way each frame.
+constexpr float kGlideSpeed = 0.3f;
+
+const Color kInk{0.16f, 0.25f, 0.45f, 1};
+
+/// A place in the town picture, at the picture's pixels (top left origin), with the scale its prop takes.
+struct PlaceSpec {
+    int id;
+    float x, y;
+    float scale;
+};
+const std::vector<PlaceSpec>& Places() {
+    static const std::vector<PlaceSpec> places{
+        {1, 68, 320, 1.25f},  {2, 290, 440, 0.8f},  {3, 406, 440, 0.9f},   {4, 522, 416, 1.1f},
+        {5, 213, 290, 1.55f}, {6, 290, 518, 1.0f},  {7, 638, 430, 1.1f},   {8, 406, 280, 1.45f},
+        {9, 600, 266, 1.65f}, {10, 600, 518, 1.2f}, {11, 774, 276, 1.55f}, {12, 445, 106, 1.2f},
+    };
+    return places;
+}
+
+engine::Image* AddPicture(GameObject* go, const std::string& path, Color tint) {
+    engine::Image* img = AddImage(go, tint);
+    img->sprite = engine::Resources::Load<engine::Sprite>(path);
+    return img;
+}
+
+// Greys what it draws and lets a little of the picture's colour through, so a prop the coins do not
+// cover still reads as itself.
+void RegisterGreyShader() {
+    engine::ShaderProgram grey;
+    grey.fragment = [](const engine::Material&, const engine::FragmentInput& in) {
+        const Color c = in.color;
+        const float l = 0.30f * c.r + 0.59f * c.g + 0.11f * c.b;
+        const float g = 0.35f + 0.45f * l;
+        return Color{g * 0.9f + c.r * 0.1f, g * 0.9f + c.g * 0.1f, g * 0.9f + c.b * 0.1f, c.a * 0.85f};
+    };
+    engine::Shaders::Register(kGreyShader, std::move(grey));
+}
+
+std::shared_ptr<engine::AnimationClip> Clip(const char* name, float length, engine::AnimationCurve curve,
+                                            const char* property, void (*set)(GameObject*, float)) {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = name;
+    clip->length = length;
+    clip->SetCurve("", property, std::move(curve), set);
+    return clip;
+}
+
+// A settled prop wiggles once; the idle state writes nothing, so the glides own the picture meanwhile.
+std::shared_ptr<engine::AnimatorController> ShakeController() {
+    static std::shared_ptr<engine::AnimatorController> controller = [] {
+        engine::AnimationCurve wiggle;
+        wiggle.keys = {{0, 0}, {0.1f, 12}, {0.2f, -12}, {0.3f, 8}, {0.4f, -8}, {0.5f, 3}, {0.6f, 0}};
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "PropShake";
+        c->AddTrigger("Shake");
+        c->AddEmptyState("Idle", 0.6f, true);
+        c->AddState("Shake", Clip("Shake", 0.6f, wiggle, "rotation", [](GameObject* go, float v) {
+                        go->transform()->SetLocalEulerAngles({0, 0, v});
+                    }));
+        c->AddAnyStateTransition("Shake", {{engine::AnimatorConditionMode::If, "Shake", 0}})
+            .canTransitionToSelf = false;
+        auto& back = c->AddTransition("Shake", "Idle");
+        back.hasExitTime = true;
+        back.exitTime = 1;
+        return c;
+    }();
+    return controller;
+}
+
+std::shared_ptr<engine::AnimatorController> PressedController() {
+    static std::shared_ptr<engine::AnimatorController> controller = [] {
+        engine::AnimationCurve punch;
+        punch.keys = {{0, 1}, {0.08f, 0.85f}, {0.2f, 1}};
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "HomeButton";
+        c->AddTrigger("Pressed");
+        c->AddEmptyState("Idle");
+        c->AddState("Pressed", Clip("Pressed", 0.2f, punch, "scale", [](GameObject* go, float v) {
+                        go->transform()->SetLocalScale({v, v, 1});
+                    }));
+        c->AddAnyStateTransition("Pressed", {{engine::AnimatorConditionMode::If, "Pressed", 0}});
+        auto& back = c->AddTransition("Pressed", "Idle");
+        back.hasExitTime = true;
+        back.exitTime = 1;
+        return c;
+    }();
+    return controller;
+}
+
+engine::Image* BuildTownPicture(engine::Transform* parent) {
+    GameObject* go = engine::CreateUIObject("TownImage", parent);
+    Place(go, {0.5f, 0.5f}, kTownCentre, kTownSize);
+    engine::Image* picture = AddPicture(go, "Town/town", Color::white());
+    if (!picture->sprite) picture->color = Color{0.49f, 0.78f, 0.31f, 1};
+    picture->raycastTarget = false;
+    for (const PlaceSpec& p : Places()) {
+        GameObject* place = engine::CreateUIObject(std::to_string(p.id), go->transform());
+        Place(place, {0.5f, 0.5f}, {p.x - kTownSize.x / 2, kTownSize.y / 2 - p.y},
+              {kPictureSize, kPictureSize});
+        place->transform()->SetLocalScale({p.scale, p.scale, 1});
+        GameObject* glow = engine::CreateUIObject("Glow", place->transform());
+        Place(glow, {0.5f, 0.5f}, {0, 0}, {kPictureSize * 1.6f, kPictureSize * 1.6f});
+        AddPicture(glow, "Town/glow", Color::white())->raycastTarget = false;
+        glow->SetActive(false);
+        place->AddComponent<TownObjectTarget>()->radius = kPlaceRadius;
+    }
+    return picture;
+}
+
+GameObject* Spacer(const char* name, engine::Transform* parent, float height) {
+    GameObject* go = engine::CreateUIObject(name, parent);
+    Place(go, {0.5f, 1}, {0, 0}, {kEntrySize.x, height});
+    go->AddComponent<engine::LayoutElement>()->preferredHeight = height;
+    return go;
+}
+
+TownObjectUI* BuildEntryTemplate(engine::Transform* content) {
+    GameObject* go = engine::CreateUIObject("TownObjectEntity", content);
+    Place(go, {0.5f, 1}, {0, 0}, kEntrySize);
+    AddPicture(go, "UI/panel_hd", Color{1, 0.97f, 0.9f, 1});
+
+    GameObject* pictureGo = engine::CreateUIObject("Picture", go->transform());
+    Place(pictureGo, {0.5f, 0.5f}, {0, 14}, {kPictureSize, kPictureSize});
+    auto* picture = pictureGo->AddComponent<engine::Image>();
+    picture->preserveAspect = true;
+    auto* shadow = pictureGo->AddComponent<engine::Shadow>();
+    shadow->effectColor = Color{0, 0, 0, 0.25f};
+    shadow->effectDistance = {4, -4};
+    auto* shake = pictureGo->AddComponent<engine::Animator>();
+    shake->runtimeAnimatorController = ShakeController();
+    shake->SetEnabled(false);  // on when the prop settles in the town
+
+    GameObject* coin = engine::CreateUIObject("Coin", go->transform());
+    Place(coin, {0.5f, 0}, {-32, 24}, {30, 30});
+    AddPicture(coin, "Town/coin", Color{1, 0.76f, 0.03f, 1})->raycastTarget = false;
+    GameObject* price = engine::CreateUIObject("Price", go->transform());
+    Place(price, {0.5f, 0}, {30, 24}, {80, 34});
+    auto* priceText = price->AddComponent<engine::Text>();
+    priceText->fontSize = 28;
+    priceText->color = kInk;
+    priceText->alignment = engine::TextAnchor::MiddleLeft;
+    priceText->raycastTarget = false;
+
+    auto* entry = go->AddComponent<TownObjectUI>();
+    entry->image = picture;
+    entry->priceText = priceText;
+    return entry;
+}
+
+ScrollBarParent* BuildList(engine::Transform* parent, TownUI* town) {
+    GameObject* panel = engine::CreateUIObject("ListPanel", parent);
+    Place(panel, {0.5f, 0.5f}, kListCentre, kListSize);
+    AddPicture(panel, "UI/panel_hd", Color{0.55f, 0.77f, 0.93f, 1});
+
+    GameObject* viewport = engine::CreateUIObject("Viewport", panel->transform());
+    engine::RectTransform* viewRect = Stretch(viewport);
+    viewRect->SetOffsetMin({12, 12});
+    viewRect->SetOffsetMax({-12, -12});
+    AddImage(viewport, Color{1, 1, 1, 1});  // catches drags on the gaps; not drawn
+    viewport->AddComponent<engine::Mask>()->showMaskGraphic = false;
+
+    GameObject* content = engine::CreateUIObject("Content", viewport->transform());
+    auto* contentRect = dynamic_cast<engine::RectTransform*>(content->transform());
+    contentRect->SetAnchorMin({0, 1});
+    contentRect->SetAnchorMax({1, 1});
+    contentRect->SetPivot({0.5f, 1});
+    contentRect->SetSizeDelta({0, 0});
+    contentRect->SetAnchoredPosition({0, 0});
+    auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = 12;
+    layout->childAlignment = engine::TextAnchor::UpperCenter;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = false;
+    content->AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+
+    // The container's fixed children: the first two go to the end once the props are in, so the list
+    // has a little room above its first prop and below its last.
+    Spacer("BottomSpacer1", content->transform(), 4);
+    Spacer("BottomSpacer2", content->transform(), 4);
+    town->townObjectEntity = BuildEntryTemplate(content->transform());
+    Spacer("TopSpacer1", content->transform(), 4);
+    Spacer("TopSpacer2", content->transform(), 4);
+
+    auto* scroll = panel->AddComponent<ScrollBarParent>();
+    scroll->content = contentRect;
+    scroll->viewport = viewRect;
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    return scroll;
+}
+
+void BuildTopBar(engine::Transform* parent, GameObject* townObject, TownUI* town) {
+    GameObject* home = engine::CreateUIObject("HomeButton", parent);
+    Place(home, {0, 1}, {62, -52}, {88, 88});
+    engine::Image* look = AddPicture(home, "Town/home", Color::white());
+    if (!look->sprite) look->color = Color{0.3f, 0.69f, 0.31f, 1};
+    auto* button = home->AddComponent<engine::Button>();
+    button->targetGraphic = look;
+    button->onClick.AddPersistentCall(townObject, "ClickHome");
+    auto* pressed = home->AddComponent<engine::Animator>();
+    pressed->runtimeAnimatorController = PressedController();
+    town->homeButton = pressed;
+
+    GameObject* title = engine::CreateUIObject("Title", parent);
+    Place(title, {0.5f, 1}, {kTownCentre.x, -52}, {500, 70});
+    AddLabel(title, "My Town", 48, kInk);
+
+    GameObject* bar = engine::CreateUIObject("Coins", parent);
+    Place(bar, {0.5f, 1}, {kListCentre.x, -52}, {220, 70});
+    AddPicture(bar, "UI/panel_hd", Color{1, 0.97f, 0.86f, 1})->raycastTarget = false;
+    GameObject* coin = engine::CreateUIObject("Coin", bar->transform());
+    Place(coin, {0, 0.5f}, {42, 0}, {50, 50});
+    AddPicture(coin, "Town/coin", Color::white())->raycastTarget = false;
+    GameObject* count = engine::CreateUIObject("CoinsText", bar->transform());
+    Place(count, {0.5f, 0.5f}, {30, 0}, {130, 60});
+    auto* text = count->AddComponent<engine::Text>();
+    text->fontSize = 40;
+    text->color = kInk;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    text->text = "0";
+    town->coinsText = text;
+}
+
+void BuildTown() {
+    engine::Camera* cam = MakeMainCamera(Color{0.75f, 0.91f, 1, 1});
+
+    GameObject* root = MakeCanvas("TownCanvas", 0);
+    auto* canvas = root->GetComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvas->planeDistance = 10;
+    auto* town = root->AddComponent<TownUI>();
+    town->cam = cam;
+    town->speed = kGlideSpeed;
+    town->matGray = std::make_shared<engine::Material>(kGreyShader);
+    town->matGray->name = "TownGrey";
+
+    GameObject* background = engine::CreateUIObject("Background", root->transform());
+    Stretch(background);
+    AddImage(background, Color{0.75f, 0.91f, 1, 1})->raycastTarget = false;
+
+    town->townImage = BuildTownPicture(root->transform());
+    town->scroller = BuildList(root->transform(), town);
+    BuildTopBar(root->transform(), root, town);
+
+    GameObject* panels = engine::CreateUIObject("PanelParent", root->transform());
+    Stretch(panels);
+    town->panelParent = panels->transform();
+
+    AddWinPopup(root);
+}
+
+}  // namespace
+
+void RegisterTownScene() {
+    RegisterGreyShader();
+    engine::SceneManager::RegisterScene("Town", BuildTown);
+}
+
+}  // namespace content

@@ -1,0 +1,8 @@
+#include "progress/town/scroll_bar_parent.h"
+
+#include "framework/other_audio_sources.h"
+
+void ScrollBarParent::OnEndDrag(engine::PointerEventData& e) {
+    engine::ScrollRect::OnEndDrag(e);
+    if (OtherAudioSources* audio = (*OtherAudioSources::Instance).Get()) audio->PlaySwooshClick();
+}
