@@ -1,0 +1,28 @@
+#include "activities/math/math_assets.h"
+
+#include "engine/debug/debug.h"
+#include "framework/game_scene_changer.h"
+#include "games/window_randomiser.h"
+
+namespace MathGame {
+
+void MathAssets::Start() {
+    if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) changer->Loaded();
+}
+
+engine::SpritePtr MathAssets::GetRandomAsset() {
+    const AssetBundleAssetList* list = allAssets.Get();
+    if (!list) {
+        engine::Debug::LogError("Error::MathAssets::GetRandomAsset:: no picture list on " + name());
+        return nullptr;
+    }
+    const DataProperty* item = WindowRandomPick(list->allDataProperties, _randomizer, RANDOMIZER_CONSTANT,
+                                                "Error::MathAssets::GetRandomAsset::");
+    return item ? GetAsset<engine::Sprite>(item->spriteName) : nullptr;
+}
+
+engine::AudioClipPtr MathAssets::GetAudioClip(const std::string& name) {
+    return GetAsset<engine::AudioClip>(name);
+}
+
+}  // namespace MathGame
