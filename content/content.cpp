@@ -11,6 +11,7 @@ void RegisterContent() {
     RegisterRewardBookScene();
     RegisterColoringScene();
     RegisterTownScene();
+    RegisterPuzzleScene();
     RegisterMathScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();

@@ -17,6 +17,7 @@ void RegisterMainScene();
 void RegisterRewardBookScene();
 void RegisterColoringScene();
 void RegisterTownScene();
+void RegisterPuzzleScene();
 void RegisterMathScene();
 
 // Templates, one per file under content/templates.

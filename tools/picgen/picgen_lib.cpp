@@ -127,6 +127,7 @@ class LineParser {
         : tokens_(tokens), line_(line), diagnostics_(diagnostics) {}
 
     const std::string& Name() const { return tokens_[0].text; }
+    int line() const { return line_; }
     bool AtEnd() const { return pos_ >= tokens_.size(); }
     const Token& Peek() const { return tokens_[pos_]; }
     const Token& Next() { return tokens_[pos_++]; }
@@ -649,6 +650,52 @@ Contour ShapeContour(const Command& cmd) {
 // ---------------------------------------------------------------------------------------------
 // Public
 
+namespace {
+
+bool IsPieceName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-';
+    });
+}
+
+// A piece line opens a new piece; a bad one is reported and its drawings go to the piece before it.
+void ParsePiece(LineParser& p, Recipe& r) {
+    if (p.AtEnd()) {
+        p.Fail("needs a NAME");
+        return;
+    }
+    const Token& token = p.Next();
+    if (token.quoted || !IsPieceName(token.text)) {
+        p.Fail("NAME may hold only letters, digits, '_' and '-'");
+        return;
+    }
+    for (const Piece& other : r.pieces) {
+        if (other.name == token.text) {
+            p.Fail("\"" + token.text + "\" given twice (first on line " + std::to_string(other.line) + ")");
+            return;
+        }
+    }
+    if (!p.ExpectEnd()) return;
+    r.pieces.push_back({p.line(), token.text});
+}
+
+void CheckPieces(const Recipe& r, int outlineLine, std::vector<Diagnostic>& diags) {
+    if (r.pieces.empty()) return;
+    if (r.outline) {
+        diags.push_back({outlineLine, true, "outline: an outline page cannot have pieces"});
+        return;
+    }
+    for (size_t i = 0; i < r.pieces.size(); ++i) {
+        const bool drawn = std::any_of(r.commands.begin(), r.commands.end(),
+                                       [&](const Command& c) { return c.piece == static_cast<int>(i); });
+        if (!drawn)
+            diags.push_back({r.pieces[i].line, true, "piece: \"" + r.pieces[i].name + "\" draws nothing"});
+    }
+}
+
+}  // namespace
+
 std::string Diagnostic::Format(std::string_view file) const {
     std::string out(file);
     if (line > 0) out += ":" + std::to_string(line);
@@ -738,9 +785,12 @@ ParseResult Parse(std::string_view text) {
                     outlineLine = lineNo;
                 }
             }
+        } else if (name == "piece") {
+            ParsePiece(p, r);
         } else {
             Command cmd;
             cmd.line = lineNo;
+            cmd.piece = static_cast<int>(r.pieces.size()) - 1;
             if (ParseDrawing(p, cmd)) {
                 if (!sizeLine) {
                     p.Fail("drawing before the size line");
@@ -760,6 +810,7 @@ ParseResult Parse(std::string_view text) {
             return true;
         });
     }
+    CheckPieces(r, outlineLine, diags);
     if (r.outline && backgroundLine) {
         diags.push_back({backgroundLine, false, "background is ignored on an outline page (always white)"});
     }
@@ -854,6 +905,94 @@ bool DecodePng(std::span<const std::uint8_t> bytes, Image& out, std::string& err
     return true;
 }
 
+std::vector<PieceImage> RenderPieces(const Recipe& recipe, std::vector<Diagnostic>& diagnostics,
+                                     const RenderOptions& options) {
+    std::vector<PieceImage> out;
+    for (size_t k = 0; k < recipe.pieces.size(); ++k) {
+        Recipe alone;
+        alone.width = recipe.width;
+        alone.height = recipe.height;
+        for (const Command& c : recipe.commands)
+            if (c.piece == static_cast<int>(k)) alone.commands.push_back(c);
+        const Image canvas = Render(alone, diagnostics, options);
+        int left = canvas.width, top = canvas.height, right = -1, bottom = -1;
+        for (int y = 0; y < canvas.height; ++y) {
+            for (int x = 0; x < canvas.width; ++x) {
+                if (canvas.At(x, y).a == 0) continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+        if (right < 0) {
+            diagnostics.push_back({recipe.pieces[k].line, true,
+                                   "piece: \"" + recipe.pieces[k].name + "\" leaves no visible pixel"});
+            continue;
+        }
+        PieceImage piece{recipe.pieces[k].name, left, top, {}};
+        piece.image.width = right - left + 1;
+        piece.image.height = bottom - top + 1;
+        piece.image.rgba.reserve(static_cast<size_t>(piece.image.width) * piece.image.height * 4);
+        for (int y = top; y <= bottom; ++y) {
+            const auto row = canvas.rgba.begin() + (static_cast<std::ptrdiff_t>(y) * canvas.width + left) * 4;
+            piece.image.rgba.insert(piece.image.rgba.end(), row, row + piece.image.width * 4);
+        }
+        out.push_back(std::move(piece));
+    }
+    return out;
+}
+
+std::string PieceLayout(const Recipe& recipe, const std::vector<PieceImage>& pieces) {
+    // Names are letters, digits, '_' and '-': nothing to escape.
+    std::ostringstream o;
+    o << "{\"width\": " << recipe.width << ", \"height\": " << recipe.height << ", \"pieces\": [";
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const PieceImage& p = pieces[i];
+        o << (i ? ",\n  " : "\n  ") << "{\"name\": \"" << p.name << "\", \"x\": " << p.x << ", \"y\": " << p.y
+          << ", \"width\": " << p.image.width << ", \"height\": " << p.image.height << "}";
+    }
+    o << (pieces.empty() ? "]}\n" : "\n]}\n");
+    return o.str();
+}
+
+namespace {
+
+/// Replaces `target` with `bytes` through a temporary file unless it holds them already.
+enum class WriteResult { Written, Unchanged, Failed };
+WriteResult WriteIfChanged(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes,
+                           std::ostream& log) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) {
+        log << target.parent_path().string() << ": error: cannot make: " << ec.message() << "\n";
+        return WriteResult::Failed;
+    }
+    {
+        std::ifstream old(target, std::ios::binary);
+        std::vector<std::uint8_t> before((std::istreambuf_iterator<char>(old)),
+                                         std::istreambuf_iterator<char>());
+        if (old && before == bytes) return WriteResult::Unchanged;
+    }
+    fs::path temp = target;
+    temp += ".tmp";
+    {
+        std::ofstream o(temp, std::ios::binary | std::ios::trunc);
+        o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!o) {
+            log << target.string() << ": error: cannot write\n";
+            return WriteResult::Failed;
+        }
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        log << target.string() << ": error: cannot write: " << ec.message() << "\n";
+        return WriteResult::Failed;
+    }
+    return WriteResult::Written;
+}
+
+}  // namespace
+
 Summary GenerateDirectory(const std::filesystem::path& recipes, const std::filesystem::path& out,
                           std::ostream& log, const RenderOptions& options) {
     namespace fs = std::filesystem;
@@ -886,49 +1025,50 @@ Summary GenerateDirectory(const std::filesystem::path& recipes, const std::files
             continue;
         }
         ParseResult parsed = Parse(text.str());
-        Image image;
-        if (parsed.ok()) image = Render(parsed.recipe, parsed.diagnostics, options);
+        fs::path target = out / rel;
+        target.replace_extension(".png");
+        // Everything the recipe makes, encoded before anything is written.
+        std::vector<std::pair<fs::path, std::vector<std::uint8_t>>> outputs;
+        if (parsed.ok()) {
+            outputs.emplace_back(target, EncodePng(Render(parsed.recipe, parsed.diagnostics, options)));
+            if (!parsed.recipe.pieces.empty()) {
+                const fs::path folder = out / rel.parent_path() / rel.stem();
+                const std::vector<PieceImage> pieces =
+                    RenderPieces(parsed.recipe, parsed.diagnostics, options);
+                for (const PieceImage& p : pieces)
+                    outputs.emplace_back(folder / (p.name + ".png"), EncodePng(p.image));
+                const std::string layout = PieceLayout(parsed.recipe, pieces);
+                outputs.emplace_back(folder / "pieces.json",
+                                     std::vector<std::uint8_t>(layout.begin(), layout.end()));
+            }
+        }
         for (const Diagnostic& d : parsed.diagnostics) log << d.Format(shown) << "\n";
         if (!parsed.ok()) {
             ++summary.failed;
             continue;
         }
-        std::vector<std::uint8_t> png = EncodePng(image);
-        fs::path target = out / rel;
-        target.replace_extension(".png");
-        fs::create_directories(target.parent_path(), ec);
-        if (png.empty() || ec) {
-            log << shown << ": error: cannot encode or make " << target.parent_path().string() << "\n";
+        const bool encoded =
+            std::all_of(outputs.begin(), outputs.end(), [](const auto& o) { return !o.second.empty(); });
+        if (!encoded) {
+            log << shown << ": error: cannot encode\n";
             ++summary.failed;
             continue;
         }
-        {
-            std::ifstream old(target, std::ios::binary);
-            std::vector<std::uint8_t> before((std::istreambuf_iterator<char>(old)),
-                                             std::istreambuf_iterator<char>());
-            if (old && before == png) {
-                ++summary.unchanged;
-                continue;
+        bool failed = false;
+        for (const auto& [path, bytes] : outputs) {
+            switch (WriteIfChanged(path, bytes, log)) {
+                case WriteResult::Written:
+                    ++summary.written;
+                    break;
+                case WriteResult::Unchanged:
+                    ++summary.unchanged;
+                    break;
+                case WriteResult::Failed:
+                    failed = true;
+                    break;
             }
         }
-        fs::path temp = target;
-        temp += ".tmp";
-        {
-            std::ofstream o(temp, std::ios::binary | std::ios::trunc);
-            o.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-            if (!o) {
-                log << target.string() << ": error: cannot write\n";
-                ++summary.failed;
-                continue;
-            }
-        }
-        fs::rename(temp, target, ec);
-        if (ec) {
-            log << target.string() << ": error: cannot write: " << ec.message() << "\n";
-            ++summary.failed;
-            continue;
-        }
-        ++summary.written;
+        if (failed) ++summary.failed;
     }
     return summary;
 }

@@ -28,6 +28,15 @@
 //                                                  the line's box, or its centre with `center`
 // In a string, \" is a quote and \\ a backslash.
 //
+//   piece NAME                     the drawing commands after it, up to the next piece line, make one
+//                                  piece of the picture (NAME: letters, digits, '_' or '-'; once each).
+//                                  Commands before the first piece line belong to the picture only.
+// A recipe with pieces (not allowed on an outline page) also gets, in a folder named after the picture,
+// each piece painted alone on a transparent canvas and cropped to its visible pixels (NAME.png), and
+// "pieces.json" with each piece's box in the picture's pixels, in recipe order:
+//   {"width": W, "height": H, "pieces": [{"name": "roof", "x": X, "y": Y, "width": W, "height": H}]}
+// so that a game can cut the picture into movable pieces and knows where each one belongs.
+//
 // COLOR is #RRGGBB, #RRGGBBAA or one of these names (any case, CSS values): transparent white black
 // gray grey lightgray lightgrey darkgray red darkred orange darkorange yellow gold green darkgreen lime
 // blue darkblue lightblue skyblue navy cyan teal purple violet pink magenta brown beige.
@@ -79,6 +88,13 @@ struct Command {
     std::string text;
     bool center = false;
     bool bold = false;
+    int piece = -1;  ///< index into Recipe::pieces; -1 belongs to the picture only
+};
+
+/// A named part of the picture (see `piece` above).
+struct Piece {
+    int line = 0;
+    std::string name;
 };
 
 struct Recipe {
@@ -87,6 +103,7 @@ struct Recipe {
     bool outline = false;
     double outlineWidth = 4;  ///< pixels; the thinnest stroke on an outline page
     std::vector<Command> commands;
+    std::vector<Piece> pieces;  ///< in recipe order
 };
 
 struct ParseResult {
@@ -117,19 +134,34 @@ struct RenderOptions {
 [[nodiscard]] Image Render(const Recipe& recipe, std::vector<Diagnostic>& diagnostics,
                            const RenderOptions& options = {});
 
+/// One piece painted alone, cropped to its visible pixels; (x, y) is its top-left in the picture.
+struct PieceImage {
+    std::string name;
+    int x = 0, y = 0;
+    Image image;
+};
+
+/// Every piece of the recipe, in recipe order; a piece that leaves no visible pixel adds an error.
+[[nodiscard]] std::vector<PieceImage> RenderPieces(const Recipe& recipe, std::vector<Diagnostic>& diagnostics,
+                                                   const RenderOptions& options = {});
+/// The "pieces.json" text for the pieces of `recipe`.
+[[nodiscard]] std::string PieceLayout(const Recipe& recipe, const std::vector<PieceImage>& pieces);
+
 /// PNG bytes (8-bit RGBA, no time stamp: same image, same bytes); empty on failure.
 [[nodiscard]] std::vector<std::uint8_t> EncodePng(const Image& image);
 /// Reads PNG bytes into RGBA; false with a reason on failure.
 [[nodiscard]] bool DecodePng(std::span<const std::uint8_t> bytes, Image& out, std::string& error);
 
 struct Summary {
-    int written = 0;    ///< pictures new or changed
-    int unchanged = 0;  ///< pictures whose bytes were already there
+    int written = 0;    ///< files new or changed (pictures, pieces and piece layouts)
+    int unchanged = 0;  ///< files whose bytes were already there
     int failed = 0;     ///< recipes with errors (nothing written for them)
 };
 
-/// Turns every RECIPES/**/*.txt into OUT/<same relative path>.png, in path order; messages go to `log`
-/// as "path:line: error: ...". A picture whose bytes are unchanged is not rewritten.
+/// Turns every RECIPES/**/*.txt into OUT/<same relative path>.png (and, for a recipe with pieces, the
+/// folder OUT/<same relative path>/ of its pieces), in path order; messages go to `log` as
+/// "path:line: error: ...". A recipe with an error writes nothing; a file whose bytes are unchanged is not
+/// rewritten.
 Summary GenerateDirectory(const std::filesystem::path& recipes, const std::filesystem::path& out,
                           std::ostream& log, const RenderOptions& options = {});
 

@@ -1,0 +1,262 @@
+// The shape puzzle "GamePuzzle": a board in the middle where the picture's outline sits, six spawn points
+// in two columns beside it where the pieces wait, the coin count and the next button on top. Nothing of
+// the round lies in the bottom 60 pixels, where a banner may show.
+//
+// The puzzle templates "Puzzle/<name>" are built from the pictures picgen cuts into pieces: the layout
+// "Puzzle/<name>/pieces" gives each piece's box in the picture, "Puzzle/<name>/<piece>" its picture, and
+// "Sounds/puzzle_<name>" is the picture's spoken name.
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "content/content.h"
+#include "content/scenes/ui_builders.h"
+#include "content/templates/reward_templates.h"
+#include "content/templates/win_templates.h"
+#include "engine/audio/audio.h"
+#include "engine/debug/debug.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/storage.h"
+#include "engine/ui/ui.h"
+#include "framework/sparkle_effect.h"
+#include "games/game_coins.h"
+#include "games/puzzle/answer_script.h"
+#include "games/puzzle/audio_clip_holder.h"
+#include "games/puzzle/puzzle_assets.h"
+#include "games/puzzle/puzzle_manager.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr const char* kPuzzleFolder = "Puzzle";
+/// The templates the scene deals from.
+const std::array<const char*, 5> kPuzzles{"house", "rocket", "boat", "flower", "snowman"};
+
+/// Pixels of a piece's picture per scene unit.
+constexpr float kPixelsPerUnit = 100;
+/// What the outline shows at each place: the piece's shape, dark and see-through.
+const Color kPlaceTint{0.12f, 0.18f, 0.32f, 0.35f};
+
+// World layout (the camera shows 17.8 x 10 units; the bottom 0.83 units are the banner's).
+constexpr Vector3 kPictureAt{0, -0.2f, 0};
+constexpr Vector2 kBoardSize{6.4f, 5.6f};
+constexpr std::array<Vector2, 6> kSpawnPoints{
+    {{-5.7f, 2.15f}, {5.7f, 2.15f}, {-5.7f, -0.3f}, {5.7f, -0.3f}, {-5.7f, -2.75f}, {5.7f, -2.75f}}};
+
+const Color kSky{0.80f, 0.92f, 0.98f, 1};
+const Color kInk{0.16f, 0.25f, 0.45f, 1};
+
+// [SECTION] Templates ------------------------------------------------------------------------------------
+
+struct PieceBox {
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;  ///< pixels, from the picture's top left
+};
+
+/// The piece boxes of a layout text; empty (with `error` set) when it is not one.
+std::vector<PieceBox> ParseLayout(const std::string& text, int& width, int& height, std::string& error) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    auto whole = [](const nlohmann::json& j, const char* key, int& out) {
+        if (!j.is_object() || !j.contains(key) || !j[key].is_number_integer()) return false;
+        out = j[key].get<int>();
+        return true;
+    };
+    if (!whole(doc, "width", width) || !whole(doc, "height", height) || width <= 0 || height <= 0) {
+        error = "no picture size";
+        return {};
+    }
+    if (!doc.contains("pieces") || !doc["pieces"].is_array() || doc["pieces"].empty()) {
+        error = "no pieces";
+        return {};
+    }
+    std::vector<PieceBox> boxes;
+    for (const nlohmann::json& p : doc["pieces"]) {
+        PieceBox box;
+        if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !whole(p, "x", box.x) ||
+            !whole(p, "y", box.y) || !whole(p, "width", box.width) || !whole(p, "height", box.height) ||
+            box.width <= 0 || box.height <= 0) {
+            error = "a piece without a name and a box";
+            return {};
+        }
+        box.name = p["name"].get<std::string>();
+        boxes.push_back(std::move(box));
+    }
+    return boxes;
+}
+
+/// A root with the picture's name clip and one child per piece at its place; null (logged) when the
+/// layout or a piece's picture is missing or damaged (the game then tries its first listed template).
+GameObject* BuildPuzzleTemplate(const std::string& name) {
+    const std::string folder = std::string(kPuzzleFolder) + "/" + name;
+    const auto layout = engine::Resources::Load<engine::TextAsset>(folder + "/pieces");
+    int width = 0, height = 0;
+    std::string error = "no layout";
+    const std::vector<PieceBox> boxes =
+        layout ? ParseLayout(layout->text, width, height, error) : std::vector<PieceBox>{};
+    std::vector<engine::SpritePtr> sprites;
+    for (const PieceBox& box : boxes) {
+        sprites.push_back(engine::Resources::Load<engine::Sprite>(folder + "/" + box.name));
+        if (!sprites.back()) error = "no picture of the piece " + box.name;
+    }
+    if (boxes.empty() || sprites.size() != boxes.size() ||
+        std::find(sprites.begin(), sprites.end(), nullptr) != sprites.end()) {
+        engine::Debug::LogError("Error::PuzzleTemplate::" + name + ":: " + error + " in " + folder);
+        return nullptr;
+    }
+
+    GameObject* root = GameObject::Create(name);
+    auto* holder = root->AddComponent<PuzzleGame::AudioClipHolder>();
+    holder->audioClip = engine::Resources::Load<engine::AudioClip>("Sounds/puzzle_" + name);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const PieceBox& box = boxes[i];
+        GameObject* piece = GameObject::Create(box.name);
+        piece->transform()->SetParent(root->transform(), false);
+        const float cx = static_cast<float>(box.x) + static_cast<float>(box.width) / 2;
+        const float cy = static_cast<float>(box.y) + static_cast<float>(box.height) / 2;
+        piece->transform()->SetLocalPosition({(cx - static_cast<float>(width) / 2) / kPixelsPerUnit,
+                                              (static_cast<float>(height) / 2 - cy) / kPixelsPerUnit, 0});
+        auto* sprite = piece->AddComponent<engine::SpriteRenderer>();
+        sprite->sprite = sprites[i];
+        sprite->color = kPlaceTint;
+        piece->AddComponent<engine::BoxCollider2D>();  // takes the sprite's size when the copy wakes
+        piece->AddComponent<PuzzleGame::AnswerScript>();
+    }
+    return root;
+}
+
+// [SECTION] The scene ------------------------------------------------------------------------------------
+
+engine::ParticleSystem* SparkleSystem(const char* name, GameObject* parent) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->loop = false;
+    ps->duration = 0.4f;
+    ps->burstCount = 24;
+    ps->rateOverTime = 0;
+    ps->startLifetime = 0.6f;
+    ps->startSpeed = 3.0f;
+    ps->startSize = 0.18f;
+    ps->startColor = Color{1.0f, 0.88f, 0.3f, 1};
+    ps->shapeAngle = 180;
+    ps->endSizeMultiplier = 0.2f;
+    ps->playOnAwake = false;
+    ps->sortingOrder = 5;
+    go->SetActive(false);
+    return ps;
+}
+
+GameObject* PraiseEffect() {
+    GameObject* go = GameObject::Create("PraiseSparkles");
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->duration = 1.0f;
+    ps->startLifetime = 1.2f;
+    ps->startSpeed = 2.0f;
+    ps->startSize = 0.22f;
+    ps->startColor = Color{1.0f, 0.75f, 0.2f, 1};
+    ps->rateOverTime = 40;
+    ps->shapeAngle = 180;
+    ps->shapeRadius = 2.5f;
+    ps->sortingOrder = 5;
+    go->SetActive(false);
+    return go;
+}
+
+void BuildTopBar(GameObject* canvas, GameCoins* coins, PuzzleGame::PuzzleManager* game) {
+    GameObject* coinIcon = engine::CreateUIObject("CoinIcon", canvas->transform());
+    Place(coinIcon, {1, 1}, {-280, -70}, {64, 64});
+    engine::Image* icon = AddImage(coinIcon, Color::white());
+    icon->sprite = engine::Resources::Load<engine::Sprite>("Town/coin");
+    if (!icon->sprite) icon->color = Color{1.0f, 0.76f, 0.03f, 1};
+    icon->raycastTarget = false;
+    GameObject* coinLabel = engine::CreateUIObject("Coins", canvas->transform());
+    Place(coinLabel, {1, 1}, {-195, -70}, {100, 64});
+    coins->coinText = AddLabel(coinLabel, "0", 44, kInk);
+
+    GameObject* next = engine::CreateUIObject("NextButton", canvas->transform());
+    Place(next, {1, 1}, {-70, -70}, {100, 100});
+    engine::Image* face = AddImage(next, Color{0.98f, 0.75f, 0.18f, 1});
+    auto* button = next->AddComponent<engine::Button>();
+    button->targetGraphic = face;
+    button->onClick.AddPersistentCall(game->gameObject(), "Next");
+    AddLabel(next, ">", 56, Color::white());
+    next->SetActive(false);  // shown when a round is dealt
+    game->next = next;
+
+    GameObject* praise = engine::CreateUIObject("Praise", canvas->transform());
+    Place(praise, {0.5f, 0.5f}, {0, 20}, {360, 360});
+    engine::Image* star = AddImage(praise, Color::white());
+    star->sprite = engine::Resources::Load<engine::Sprite>("Puzzle/praise");
+    if (!star->sprite) star->color = Color{1.0f, 0.85f, 0.2f, 1};
+    star->raycastTarget = false;
+    star->preserveAspect = true;
+    praise->transform()->SetLocalScale({0, 0, 1});
+    game->appreciationImage = star;
+}
+
+void BuildPuzzleScene() {
+    MakeMainCamera(kSky);
+
+    GameObject* board = GameObject::Create("Board");
+    board->transform()->SetPosition(kPictureAt);
+    // "UI/white" is a 4-pixel square at 100 pixels a unit: 25 times its size is one unit.
+    board->transform()->SetLocalScale({kBoardSize.x * 25, kBoardSize.y * 25, 1});
+    auto* boardSprite = board->AddComponent<engine::SpriteRenderer>();
+    boardSprite->sprite = engine::Resources::Load<engine::Sprite>("UI/white");
+    boardSprite->color = Color{1, 1, 1, 0.55f};
+    boardSprite->sortingOrder = -1;
+
+    GameObject* puzzle = GameObject::Create("Puzzle");
+    GameObject* pictureSpawn = GameObject::Create("PictureSpawn");
+    pictureSpawn->transform()->SetPosition(kPictureAt);
+    GameObject* spawns = GameObject::Create("SpawnPoints");
+
+    GameObject* go = GameObject::Create("PuzzleManager");
+    auto* assets = go->AddComponent<PuzzleGame::PuzzleAssets>();
+    assets->assetBundleNames = {kPuzzleFolder};
+    for (const char* name : kPuzzles) assets->prefabNames.emplace_back(name);
+    AddGameReward(go);
+    auto* coins = go->AddComponent<GameCoins>();
+    AddWinPopup(go);
+    auto* sparkle = go->AddComponent<SparkleEffect>();
+    GameObject* sparkles = GameObject::Create("Sparkles");
+    sparkle->brightEffect = SparkleSystem("SparkleA", sparkles);
+    sparkle->brightEffect_2 = SparkleSystem("SparkleB", sparkles);
+    auto* game = go->AddComponent<PuzzleGame::PuzzleManager>();
+    game->parentTransform = puzzle->transform();
+    game->MainSpriteSpawn = pictureSpawn->transform();
+    for (size_t i = 0; i < kSpawnPoints.size(); ++i) {
+        GameObject* point = GameObject::Create("SpawnPoint" + std::to_string(i));
+        point->transform()->SetParent(spawns->transform(), false);
+        point->transform()->SetPosition({kSpawnPoints[i].x, kSpawnPoints[i].y, 0});
+        game->spawnPoints.emplace_back(point->transform());
+    }
+    game->puzzleSpreadSound = engine::Resources::Load<engine::AudioClip>("Sounds/puzzle_spread");
+    game->appreciationParticleSystem = PraiseEffect();
+
+    GameObject* canvas = MakeCanvas("Canvas", 10);
+    BuildTopBar(canvas, coins, game);
+}
+
+}  // namespace
+
+void RegisterPuzzleScene() {
+    for (const char* name : kPuzzles) {
+        const std::string id = name;
+        engine::Templates::Register(std::string(kPuzzleFolder) + "/" + id,
+                                    [id] { return BuildPuzzleTemplate(id); });
+    }
+    engine::SceneManager::RegisterScene("GamePuzzle", &BuildPuzzleScene);
+}
+
+}  // namespace content

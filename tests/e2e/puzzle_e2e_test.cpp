@@ -1,0 +1,109 @@
+// The committed script tests/e2e/scripts/puzzle_round.txt: from a fresh start it closes the tutorial, opens
+// the shape puzzle from the menu and drags every piece of the first round to its place. Played here in
+// this process once per puzzle (the round's picture is drawn at random, so the script must suit each),
+// and once through the real executable exactly as its first line says, ending with 5 more coins in
+// profile.dat and a puzzle score 5 higher in puzzle.dat.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/scenes/profile_builders.h"
+#include "engine/input/input.h"
+#include "engine/time/time.h"
+#include "progress/profile/binary_utils.h"
+#include "progress/profile/game_records.h"
+#include "progress/profile/profile_class.h"
+#include "tests/e2e/run_app.h"
+#include "tests/games/puzzle_fixture.h"
+#include "tests/support/files.h"
+
+namespace {
+
+using Norv::Tessel::Profile::BinaryUtils;
+
+const std::string kScript = std::string(TESSEL_SOURCE_DIR) + "/tests/e2e/scripts/puzzle_round.txt";
+
+/// The seed and the frame count the script's first line names ("# seed N frames F").
+struct Header {
+    int seed = -1;
+    int frames = -1;
+};
+Header ReadHeader(const std::string& text) {
+    Header h;
+    if (std::sscanf(text.c_str(), "# seed %d frames %d", &h.seed, &h.frames) != 2) return {};
+    return h;
+}
+
+class PuzzleEndToEnd : public tessel::test::PuzzleTest {
+  protected:
+    void SetUp() override {
+        PuzzleTest::SetUp();
+        text = tessel::test::ReadFileText(kScript);
+        header = ReadHeader(text);
+        ASSERT_GT(header.frames, 0) << "the script starts with \"# seed N frames F\"";
+        std::string error;
+        ASSERT_TRUE(engine::ParseInputScript(text, events, error)) << error;
+    }
+
+    /// Starts the app and plays the script over the frames it names, as `tessel-world --headless` does.
+    void PlayFromStart() {
+        engine::Paths::SetResourcesPath(resources);
+        engine::Paths::SetStreamingAssetsPath(std::string(TESSEL_CONTENT_DIR) + "/streaming");
+        ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
+        engine::InputScript script(events);
+        const double dt = 1.0 / 60.0;
+        for (int frame = 0; frame < header.frames; ++frame) {
+            script.Feed(engine::Time::realtimeSinceStartupAsDouble() + dt);
+            engine().Step(dt);
+        }
+        EXPECT_TRUE(script.Done()) << "every line of the script fits in its frames";
+    }
+
+    std::string text;
+    Header header;
+    std::vector<engine::ScriptEvent> events;
+};
+
+TEST_F(PuzzleEndToEnd, TheScriptFinishesTheRoundWhicheverPuzzleIsDealt) {
+    for (const char* name : {"house", "rocket", "boat", "flower", "snowman"}) {
+        SCOPED_TRACE(name);
+        tweakScene = [name](PuzzleManager& m) {
+            m.GetComponent<PuzzleGame::PuzzleAssets>()->prefabNames = {name};
+        };
+        PlayFromStart();
+        ASSERT_EQ(Active(), "GamePuzzle");
+        EXPECT_EQ(Profiles().profile.coins, 5) << "the round completed once";
+        EXPECT_EQ(Profiles().puzzle.score, 5);
+        // A fresh data folder for the next: the tutorial shows only on a first run.
+        Restart([this] {
+            for (const auto& entry : std::filesystem::directory_iterator(dataPath()))
+                std::filesystem::remove_all(entry.path());
+        });
+    }
+}
+
+TEST_F(PuzzleEndToEnd, TheAppRunOfTheScriptEarnsFiveCoinsAndFivePoints) {
+    // The starting profile: what the profile manager's object holds on a fresh data folder.
+    content::BuildProfileObjects();
+    StepFrames(1);
+    const int coins = Profiles().profile.coins;
+    const int score = Profiles().puzzle.score;
+
+    tessel::test::TempDir d;
+    ASSERT_EQ(tessel::test::RunApp({"--headless", "--seed", std::to_string(header.seed), "--frames",
+                                    std::to_string(header.frames), "--script", kScript, "--data", d.path()}),
+              0);
+    Norv::Tessel::Profile::ProfileClass profile;
+    profile.coins = -1;
+    ASSERT_TRUE(BinaryUtils::Load(d.path() + "/profile.dat", profile));
+    EXPECT_EQ(profile.coins, coins + 5);
+    Norv::Tessel::Profile::Puzzle puzzle;
+    puzzle.score = -1;
+    ASSERT_TRUE(BinaryUtils::Load(d.path() + "/puzzle.dat", puzzle));
+    EXPECT_EQ(puzzle.score, score + 5);
+}
+
+}  // namespace
