@@ -304,14 +304,6 @@ GameObject* BuildReward() {
     return root;
 }
 
-// A copy's rects remember the prototype's parents, so the canvas would take them as placed for a new
-// parent and never move them when it is sized. Anchoring each again, top down, while the copy still has
-// the prototype's sizes ties them to their own parents.
-void Reanchor(GameObject* copy) {
-    for (engine::RectTransform* rt : copy->GetComponentsInChildren<engine::RectTransform>(true))
-        rt->SetAnchoredPosition3D(rt->anchoredPosition3D());
-}
-
 }  // namespace
 
 void RegisterRewardTemplates() {
@@ -331,7 +323,6 @@ NSReward::GameReward* AddGameReward(GameObject* game) {
         engine::Debug::LogError("Error::AddGameReward:: no template " + std::string(kRewardTemplate));
         return reward;
     }
-    Reanchor(copy);
     for (const char* path : {"Canvas/Gift", "Canvas/Sticker"}) {
         engine::Transform* child = copy->transform()->Find(path);
         if (!child) continue;

@@ -8,9 +8,6 @@ namespace engine {
 using ui_detail::SetAxis;
 
 namespace {
-int ParentId(const Transform* t) {
-    return t->parent() ? t->parent()->GetInstanceID() : 0;
-}
 Vector2 Mul(Vector2 a, Vector2 b) {
     return {a.x * b.x, a.y * b.y};
 }
@@ -23,8 +20,14 @@ Vector2 RectTransform::RefPoint(const Rect& parent) const {
 
 void RectTransform::Remember() {
     lastParentRect_ = parentRect();
-    lastParentId_ = ParentId(this);
+    lastParent_ = parent();
+    lastHadParent_ = parent() != nullptr;
     layoutKnown_ = true;
+}
+
+bool RectTransform::SameParentAsRemembered() const {
+    Transform* p = parent();
+    return p ? lastParent_.Get() == p : !lastHadParent_;
 }
 
 void RectTransform::ApplyChildren() {
@@ -34,7 +37,7 @@ void RectTransform::ApplyChildren() {
 
 void RectTransform::ApplyLayout() {
     Rect pr = parentRect();
-    if (layoutKnown_ && ParentId(this) == lastParentId_) {
+    if (layoutKnown_ && SameParentAsRemembered()) {
         if (ui_detail::SameRect(pr, lastParentRect_)) return;  // nothing below can have changed either
         Vector2 delta = RefPoint(pr) - RefPoint(lastParentRect_);
         Vector3 p = localPosition();

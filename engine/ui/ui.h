@@ -75,10 +75,14 @@ class RectTransform : public Transform {
     Vector2 RefPoint(const Rect& parent) const;
     void ApplyChildren();
     void Remember();
+    bool SameParentAsRemembered() const;
     Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f}, sizeDelta_{100, 100};
     Rect lastParentRect_{};
-    int lastParentId_ = 0;      // the parent lastParentRect_ belongs to
-    bool layoutKnown_ = false;  // lastParentRect_ is meaningful
+    // The parent lastParentRect_ belongs to. A handle, so that a copy made by Instantiate points at
+    // its own copied parent and goes on tracking it, not the original's.
+    Ref<Transform> lastParent_;
+    bool lastHadParent_ = false;  // lastParent_ was set (it may be gone since)
+    bool layoutKnown_ = false;    // lastParentRect_ is meaningful
     friend class Canvas;
 };
 
