@@ -94,4 +94,26 @@ void RegisterParticleTemplates() {
     engine::Templates::Register(ParticleManager::kTemplatePath, &BuildParticleManager);
 }
 
+engine::ParticleSystem* AddConfetti(const char* name, engine::GameObject* parent, engine::Color color, float x,
+                                    const ConfettiLook& look) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    go->transform()->SetLocalPosition({x, 5.5f, 0});
+    go->transform()->SetLocalEulerAngles({0, 0, 180});  // emits downwards
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->loop = true;
+    ps->duration = 1.0f;
+    ps->startLifetime = 3.0f;
+    ps->startSpeed = look.speed;
+    ps->startSize = look.size;
+    ps->startColor = color;
+    ps->rateOverTime = look.rate;
+    ps->shapeAngle = look.angle;
+    ps->shapeRadius = look.radius;
+    ps->gravityModifier = 0.1f;
+    ps->playOnAwake = false;
+    go->SetActive(false);
+    return ps;
+}
+
 }  // namespace content

@@ -1,6 +1,27 @@
 #pragma once
 
+#include "engine/core/math.h"
+
+namespace engine {
+class GameObject;
+class ParticleSystem;
+}  // namespace engine
+
 namespace content {
+
+/// How a confetti emitter looks: speed, flake size, flakes per second, spread angle and emitter radius.
+struct ConfettiLook {
+    float speed = 2.0f;
+    float size = 0.18f;
+    float rate = 40.0f;
+    float angle = 50.0f;
+    float radius = 4.0f;
+};
+
+/// A looping confetti emitter under `parent` at (x, 5.5) raining downwards, inactive until a celebration
+/// turns it on.
+engine::ParticleSystem* AddConfetti(const char* name, engine::GameObject* parent, engine::Color color, float x,
+                                    const ConfettiLook& look);
 
 /// Registers the shared emitter's template "ParticleManager" with an effect for every tag the app emits.
 void RegisterParticleTemplates();

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "content/scenes/ui_builders.h"
+#include "content/templates/particle_templates.h"
 #include "engine/anim/anim.h"
 #include "engine/debug/debug.h"
 #include "engine/render/render.h"
@@ -261,24 +262,7 @@ NSReward::RewardSticker* BuildSticker(GameObject* canvas) {
 }
 
 engine::ParticleSystem* Confetti(const char* name, GameObject* parent, Color color, float x) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent->transform(), false);
-    go->transform()->SetLocalPosition({x, 5.5f, 0});
-    go->transform()->SetLocalEulerAngles({0, 0, 180});  // emits downwards
-    auto* ps = go->AddComponent<engine::ParticleSystem>();
-    ps->loop = true;
-    ps->duration = 1.0f;
-    ps->startLifetime = 3.0f;
-    ps->startSpeed = 2.0f;
-    ps->startSize = 0.18f;
-    ps->startColor = color;
-    ps->rateOverTime = 40.0f;
-    ps->shapeAngle = 50.0f;
-    ps->shapeRadius = 4.0f;
-    ps->gravityModifier = 0.1f;
-    ps->playOnAwake = false;
-    go->SetActive(false);
-    return ps;
+    return AddConfetti(name, parent, color, x, ConfettiLook{2.0f, 0.18f, 40.0f, 50.0f, 4.0f});
 }
 
 GameObject* BuildReward() {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "content/scenes/ui_builders.h"
+#include "content/templates/particle_templates.h"
 #include "engine/anim/anim.h"
 #include "engine/debug/debug.h"
 #include "engine/render/render.h"
@@ -54,24 +55,7 @@ GameObject* UiChild(const std::string& name, GameObject* parent) {
 }
 
 engine::ParticleSystem* Confetti(const char* name, GameObject* parent, Color color, float x) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent->transform(), false);
-    go->transform()->SetLocalPosition({x, 5.5f, 0});
-    go->transform()->SetLocalEulerAngles({0, 0, 180});  // emits downwards
-    auto* ps = go->AddComponent<engine::ParticleSystem>();
-    ps->loop = true;
-    ps->duration = 1.0f;
-    ps->startLifetime = 3.0f;
-    ps->startSpeed = 2.5f;
-    ps->startSize = 0.15f;
-    ps->startColor = color;
-    ps->rateOverTime = 30.0f;
-    ps->shapeAngle = 40.0f;
-    ps->shapeRadius = 3.0f;
-    ps->gravityModifier = 0.1f;
-    ps->playOnAwake = false;
-    go->SetActive(false);
-    return ps;
+    return AddConfetti(name, parent, color, x, ConfettiLook{2.5f, 0.15f, 30.0f, 40.0f, 3.0f});
 }
 
 GameObject* BuildWinPopup() {
