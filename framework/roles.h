@@ -32,7 +32,7 @@ class IAsset {
     template <class T>
     std::shared_ptr<T> GetAsset(const std::string& name) {
         AssetKind kind{typeid(T), typeid(T).name(), [](const std::string& path) -> std::shared_ptr<void> {
-                           return engine::Resources::Load<T>(path);
+                           return engine::Resources::TryLoad<T>(path);
                        }};
         return std::static_pointer_cast<T>(GetAssetOfKind(name, kind));
     }

@@ -110,7 +110,7 @@ bool Resources::IsValidPath(std::string_view path) {
     return CheckPath(path, false);
 }
 
-std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path) {
+std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path, bool logMissing) {
     if (!CheckPath(path, false)) return nullptr;
     auto& cache = Cache();
     CacheKey key{type, std::string(path)};
@@ -133,7 +133,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
         return nullptr;
     }
     if (!asset) {
-        Debug::LogWarning("Resources: not found: " + key.second + " (" + TypeName(type) + ")");
+        if (logMissing) Debug::LogWarning("Resources: not found: " + key.second + " (" + TypeName(type) + ")");
         return nullptr;
     }
     cache.emplace(std::move(key), asset);

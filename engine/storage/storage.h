@@ -160,6 +160,10 @@ class Resources {
     /// The cached or newly loaded asset; null (logged) when refused, missing or of a type with no loader.
     template <class T>
     [[nodiscard]] static std::shared_ptr<T> Load(std::string_view path);
+    /// As Load, but a missing asset is not logged: for searches over several folders, whose caller
+    /// reports the miss once.
+    template <class T>
+    [[nodiscard]] static std::shared_ptr<T> TryLoad(std::string_view path);
     /// (name, asset) for every asset of type T the lister finds in `folder` ("" is the root), sorted by
     /// name; names are relative to the folder.
     template <class T>
@@ -186,7 +190,7 @@ class Resources {
 
   private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const std::string& path)>;
-    static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path);
+    static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path, bool logMissing = true);
     static std::vector<std::string> ListErased(std::type_index type, std::string_view folder);
     static void RegisterErased(std::type_index type, ErasedLoader load, Lister list);
 };
@@ -269,6 +273,11 @@ class FaultyFileSystem : public FileSystem {
 template <class T>
 std::shared_ptr<T> Resources::Load(std::string_view path) {
     return std::static_pointer_cast<T>(LoadErased(std::type_index(typeid(T)), path));
+}
+
+template <class T>
+std::shared_ptr<T> Resources::TryLoad(std::string_view path) {
+    return std::static_pointer_cast<T>(LoadErased(std::type_index(typeid(T)), path, false));
 }
 
 template <class T>

@@ -99,6 +99,11 @@ TEST_F(ResourcesText, ExtensionsAreTriedInOrder) {
 }
 
 TEST_F(ResourcesText, MissingIsNullAndLogged) {
+    EXPECT_EQ(Resources::TryLoad<TextAsset>("Missing/Quiet"), nullptr);
+    EXPECT_FALSE(log.Contains("Missing/Quiet"));
+    Put("found.txt", "here");
+    ASSERT_NE(Resources::TryLoad<TextAsset>("found"), nullptr);
+    EXPECT_EQ(Resources::TryLoad<TextAsset>("found")->text, "here");
     EXPECT_EQ(Resources::Load<TextAsset>("Missing/Thing"), nullptr);
     EXPECT_TRUE(log.Contains("Resources: not found: Missing/Thing"));
     ResetRun();  // no resources folder
