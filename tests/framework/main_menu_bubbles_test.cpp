@@ -25,6 +25,7 @@
 #include "framework/scene_delegates.h"
 #include "framework/talker.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scene_changer.h"
 #include "tests/support/scoped_scene.h"
 
 using engine::GameObject;
@@ -62,22 +63,7 @@ class MenuBubbles : public tessel::test::EngineTest {
             source->playOnAwake = false;
             voice->AddComponent<Talker>()->audioSource = source;
 
-            GameObject* canvas = engine::CreateUIObject("changerCanvas");
-            canvas->AddComponent<engine::Canvas>()->sortingOrder = 1000;
-            GameObject* nav = engine::CreateUIObject("nav", canvas->transform());
-            nav->AddComponent<engine::Image>();
-            nav->AddComponent<engine::Button>();
-            GameObject* overlay = engine::CreateUIObject("overlay", canvas->transform());
-            auto* rt = dynamic_cast<engine::RectTransform*>(overlay->transform());
-            rt->SetAnchorMin({0, 0});
-            rt->SetAnchorMax({1, 1});
-            rt->SetSizeDelta({0, 0});
-            overlay->AddComponent<engine::Image>()->color = engine::Color::black();
-            overlay->AddComponent<engine::CanvasGroup>();
-            auto* changer = overlay->AddComponent<GameSceneChanger>();
-            changer->navButton = nav;
-            changer->fadeToBlack = 0.4f;
-            changer->fadeInClear = 0.6f;
+            tessel::test::BuildSceneChanger();
         }};
     tessel::test::ScopedScene menu{"MainScene", content::BuildMainScene};
     tessel::test::ScopedScene puzzle{"GamePuzzle", [] { GameObject::Create("puzzle"); }};

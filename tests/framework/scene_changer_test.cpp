@@ -9,13 +9,13 @@
 #include "framework/scene_delegates.h"
 #include "framework/user_input.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scene_changer.h"
 #include "tests/support/scoped_scene.h"
 
 using engine::GameObject;
 
 namespace {
 
-GameObject* Ui(const std::string& name, engine::Transform* parent) { return engine::CreateUIObject(name, parent); }
 
 class SceneChanger : public tessel::test::EngineTest {
 protected:
@@ -24,22 +24,7 @@ protected:
         services->AddComponent<DoNotDestroyUtil>();
         services->AddComponent<SceneDelegates>();
         engine::DontDestroyOnLoad(services);
-        GameObject* canvas = Ui("canvas", nullptr);
-        canvas->AddComponent<engine::Canvas>()->sortingOrder = 1000;
-        GameObject* nav = Ui("nav", canvas->transform());
-        nav->AddComponent<engine::Image>();
-        nav->AddComponent<engine::Button>();
-        GameObject* overlay = Ui("overlay", canvas->transform());
-        auto* rt = dynamic_cast<engine::RectTransform*>(overlay->transform());
-        rt->SetAnchorMin({0, 0});
-        rt->SetAnchorMax({1, 1});
-        rt->SetSizeDelta({0, 0});
-        overlay->AddComponent<engine::Image>()->color = engine::Color::black();
-        overlay->AddComponent<engine::CanvasGroup>();
-        auto* changer = overlay->AddComponent<GameSceneChanger>();
-        changer->navButton = nav;
-        changer->fadeToBlack = 0.5f;
-        changer->fadeInClear = 1.0f;
+        tessel::test::BuildSceneChanger(0.5f, 1.0f, "canvas");
     }};
     tessel::test::ScopedScene menu{"MainScene", [] { GameObject::Create("menu"); }};
     tessel::test::ScopedScene town{"Town", [] { GameObject::Create("town"); }};

@@ -38,6 +38,7 @@
 #include "progress/profile/time_utils.h"
 #include "services/remote/new_remote_services.h"
 #include "tests/services/ads/ad_fixture.h"
+#include "tests/support/scene_changer.h"
 #include "tests/support/scoped_scene.h"
 
 using engine::AudioEvent;
@@ -174,16 +175,7 @@ void BuildStartScene() {
     talker->onWrongAnswer = {MakeClip("oops")};
     talker->onWinPopup = {MakeClip("great_job")};
 
-    GameObject* canvas = content::MakeCanvas("changer", 1000);
-    GameObject* nav = engine::CreateUIObject("nav", canvas->transform());
-    nav->AddComponent<engine::Image>();
-    nav->AddComponent<engine::Button>();
-    GameObject* overlay = engine::CreateUIObject("overlay", canvas->transform());
-    content::Stretch(overlay);
-    overlay->AddComponent<engine::Image>()->color = engine::Color::black();
-    overlay->AddComponent<engine::CanvasGroup>();
-    auto* changer = overlay->AddComponent<GameSceneChanger>();
-    changer->navButton = nav;
+    tessel::test::BuildSceneChanger(0.5f, 0.5f, "changer");
 }
 
 class GameRound : public tessel::test::AdTest {

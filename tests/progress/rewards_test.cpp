@@ -35,6 +35,7 @@
 #include "progress/rewards/sticker_object.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/scene_changer.h"
 #include "tests/support/scoped_scene.h"
 
 using engine::GameObject;
@@ -574,18 +575,7 @@ class RewardBook : public Rewards {
             services->AddComponent<DoNotDestroyUtil>();
             services->AddComponent<SceneDelegates>();
             engine::DontDestroyOnLoad(services);
-            GameObject* canvas = engine::CreateUIObject("canvas");
-            canvas->AddComponent<engine::Canvas>()->sortingOrder = 1000;
-            GameObject* nav = engine::CreateUIObject("nav", canvas->transform());
-            nav->AddComponent<engine::Image>();
-            nav->AddComponent<engine::Button>();
-            nav->SetActive(false);
-            GameObject* overlay = engine::CreateUIObject("overlay", canvas->transform());
-            content::Stretch(overlay);
-            overlay->AddComponent<engine::Image>()->color = engine::Color::black();
-            overlay->AddComponent<engine::CanvasGroup>();
-            auto* changer = overlay->AddComponent<GameSceneChanger>();
-            changer->navButton = nav;
+            tessel::test::BuildSceneChanger(0.5f, 0.5f, "canvas")->navButton->SetActive(false);
         }};
 
     void SetUp() override {
