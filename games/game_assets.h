@@ -15,7 +15,7 @@
 #include "engine/core/events.h"
 #include "engine/render/render.h"
 #include "engine/time/routine.h"
-#include "framework/roles.h"
+#include "framework/helpers/roles.h"
 
 namespace AssetBundleCollection {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/debug/debug.h"
-#include "framework/game_scene_changer.h"
+#include "framework/startup/game_scene_changer.h"
 #include "progress/profile/profile_constants.h"
 #include "progress/profile/profile_manager.h"
 

@@ -4,7 +4,7 @@
 #include "engine/anim/anim.h"
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
-#include "framework/roles.h"
+#include "framework/helpers/roles.h"
 #include "games/part_ref.h"
 #include "progress/profile/profile_class.h"
 

@@ -1,7 +1,7 @@
 #include "games/kids_cheering_player.h"
 
 #include "engine/debug/debug.h"
-#include "framework/user_settings.h"
+#include "framework/audio/user_settings.h"
 
 void KidsCheeringPlayer::Awake() {
     *instance = this;

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/debug/debug.h"
-#include "framework/do_not_destroy_util.h"
-#include "framework/talker.h"
+#include "framework/singletons/do_not_destroy_util.h"
+#include "framework/audio/talker.h"
 
 // [SECTION] Win -------------------------------------------------------------------------------------------
 

@@ -10,10 +10,10 @@
 #include "engine/scene/scene.h"
 #include "engine/time/routine.h"
 #include "engine/ui/ui.h"
-#include "framework/confetti.h"
-#include "framework/dialog_box.h"
-#include "framework/roles.h"
-#include "framework/slide_popup.h"
+#include "framework/effects/confetti.h"
+#include "framework/popups/dialog_box.h"
+#include "framework/helpers/roles.h"
+#include "framework/popups/slide_popup.h"
 
 /// The win popup beside a game (or an activity). ShowPopup, times from the call:
 ///   0 s   the shower on;

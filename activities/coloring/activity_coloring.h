@@ -16,7 +16,7 @@
 #include "engine/core/core.h"
 #include "engine/time/routine.h"
 #include "engine/ui/ui.h"
-#include "framework/counter.h"
+#include "framework/helpers/counter.h"
 
 class ColorPrefab;
 

@@ -4,9 +4,9 @@
 #include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/tween/tween.h"
-#include "framework/other_audio_sources.h"
-#include "framework/particle_manager.h"
-#include "framework/talker.h"
+#include "framework/audio/other_audio_sources.h"
+#include "framework/effects/particle_manager.h"
+#include "framework/audio/talker.h"
 #include "services/analytics/analytics_script.h"
 
 void ColoringCat::OnClick() {

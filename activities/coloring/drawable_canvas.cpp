@@ -4,9 +4,9 @@
 #include "activities/coloring/texture2d_utilities.h"
 #include "engine/debug/debug.h"
 #include "engine/input/input.h"
-#include "framework/log_to_gui.h"
-#include "framework/other_audio_sources.h"
-#include "framework/ui_panel.h"
+#include "framework/helpers/log_to_gui.h"
+#include "framework/audio/other_audio_sources.h"
+#include "framework/panels/ui_panel.h"
 
 namespace ColoringActivity {
 

@@ -10,7 +10,7 @@
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
-#include "framework/sparkle_effect.h"
+#include "framework/effects/sparkle_effect.h"
 
 namespace ColoringActivity {
 

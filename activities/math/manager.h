@@ -8,8 +8,8 @@
 #include "engine/core/core.h"
 #include "engine/time/routine.h"
 #include "engine/ui/ui.h"
-#include "framework/counter.h"
-#include "framework/roles.h"
+#include "framework/helpers/counter.h"
+#include "framework/helpers/roles.h"
 #include "progress/rewards/ireward.h"
 
 class Option;

@@ -1,7 +1,7 @@
 #include "activities/math/math_assets.h"
 
 #include "engine/debug/debug.h"
-#include "framework/game_scene_changer.h"
+#include "framework/startup/game_scene_changer.h"
 #include "games/window_randomiser.h"
 
 namespace MathGame {

@@ -3,7 +3,7 @@
 #include "activities/math/manager.h"
 #include "engine/debug/debug.h"
 #include "engine/tween/tween.h"
-#include "framework/other_audio_sources.h"
+#include "framework/audio/other_audio_sources.h"
 
 void Option::OnEnable() {
     TakeText();

@@ -1,7 +1,7 @@
 // The objects carrying the ad service for the run.
 #include "content/scenes/service_builders.h"
 #include "engine/core/core.h"
-#include "framework/generic_singleton.h"
+#include "framework/singletons/generic_singleton.h"
 #include "services/ads/ad_debugger.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/norv_ads_handler.h"

@@ -16,8 +16,8 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
-#include "framework/ui_panel.h"
-#include "framework/user_input.h"
+#include "framework/panels/ui_panel.h"
+#include "framework/startup/user_input.h"
 
 namespace content {
 namespace {

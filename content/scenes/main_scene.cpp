@@ -17,7 +17,7 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
-#include "framework/button_bases.h"
+#include "framework/buttons/button_bases.h"
 #include "framework/main_menu/bubble_manager.h"
 #include "framework/main_menu/gesture_log_enabled.h"
 #include "framework/main_menu/main_app_input.h"
@@ -25,7 +25,7 @@
 #include "framework/main_menu/newscrollfunctionality.h"
 #include "framework/main_menu/option_panel.h"
 #include "framework/main_menu/tutorial_script.h"
-#include "framework/user_settings.h"
+#include "framework/audio/user_settings.h"
 
 namespace content {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/scenes/profile_builders.h"
-#include "framework/generic_singleton.h"
+#include "framework/singletons/generic_singleton.h"
 #include "progress/profile/profile_manager.h"
 
 namespace content {

@@ -23,7 +23,7 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
-#include "framework/sparkle_effect.h"
+#include "framework/effects/sparkle_effect.h"
 #include "games/game_coins.h"
 #include "games/puzzle/answer_script.h"
 #include "games/puzzle/audio_clip_holder.h"

@@ -7,8 +7,8 @@
 #include "engine/anim/anim.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
-#include "framework/dialog_box.h"
-#include "framework/slide_popup.h"
+#include "framework/popups/dialog_box.h"
+#include "framework/popups/slide_popup.h"
 
 namespace content {
 namespace {

@@ -3,7 +3,7 @@
 #include "content/scenes/ui_builders.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
-#include "framework/button_animator_handler.h"
+#include "framework/buttons/button_animator_handler.h"
 
 namespace content {
 

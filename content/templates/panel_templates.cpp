@@ -6,7 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
-#include "framework/generic_panel.h"
+#include "framework/panels/generic_panel.h"
 
 namespace content {
 

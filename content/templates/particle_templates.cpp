@@ -10,7 +10,7 @@
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
-#include "framework/particle_manager.h"
+#include "framework/effects/particle_manager.h"
 
 namespace content {
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
-#include "framework/confetti.h"
+#include "framework/effects/confetti.h"
 #include "games/game_assets.h"
 #include "progress/rewards/game_reward.h"
 #include "progress/rewards/gift_object.h"

@@ -14,7 +14,7 @@
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
-#include "framework/confetti.h"
+#include "framework/effects/confetti.h"
 #include "games/win.h"
 
 namespace content {

@@ -3,7 +3,7 @@
 #include "engine/debug/debug.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
-#include "framework/app_constants.h"
+#include "framework/startup/app_constants.h"
 
 using engine::PlayerPrefs;
 

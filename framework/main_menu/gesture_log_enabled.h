@@ -2,7 +2,7 @@
 // The hidden switch of the main menu: a double tap on a small image turns the logging switch (the
 // preference "app_logevent" and the engine log) on or off, and shows or hides the image with it.
 #include "engine/ui/ui.h"
-#include "framework/gesture_receiver.h"
+#include "framework/helpers/gesture_receiver.h"
 
 class GestureLogEnabled : public Gesture::GestureReceiver, public Gesture::IDoubleTapListener {
   public:

@@ -6,14 +6,14 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/storage/storage.h"
-#include "framework/app_constants.h"
-#include "framework/button_animator_handler.h"
-#include "framework/dialog_box_creator.h"
-#include "framework/helpers.h"
+#include "framework/startup/app_constants.h"
+#include "framework/buttons/button_animator_handler.h"
+#include "framework/popups/dialog_box_creator.h"
+#include "framework/helpers/helpers.h"
 #include "framework/hooks.h"
-#include "framework/log_to_gui.h"
-#include "framework/particle_manager.h"
-#include "framework/user_settings.h"
+#include "framework/helpers/log_to_gui.h"
+#include "framework/effects/particle_manager.h"
+#include "framework/audio/user_settings.h"
 
 using engine::PlayerPrefs;
 

@@ -16,7 +16,7 @@
 
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
-#include "framework/user_input.h"
+#include "framework/startup/user_input.h"
 
 class MainAppInput : public UserInput {
   public:

@@ -2,7 +2,7 @@
 
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
-#include "framework/app_constants.h"
+#include "framework/startup/app_constants.h"
 
 void MainSceneAnimator::SetScrollInPrefs() {
     engine::ScrollRect* strip = scrollRect.Get();

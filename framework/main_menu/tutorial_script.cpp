@@ -5,7 +5,7 @@
 #include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/time/time.h"
-#include "framework/app_constants.h"
+#include "framework/startup/app_constants.h"
 #include "framework/main_menu/newscrollfunctionality.h"
 
 void TutorialScript::Start() {

@@ -4,8 +4,8 @@
 
 #include "engine/physics/physics.h"
 #include "engine/time/time.h"
-#include "framework/other_audio_sources.h"
-#include "framework/sparkle_effect.h"
+#include "framework/audio/other_audio_sources.h"
+#include "framework/effects/sparkle_effect.h"
 
 namespace PuzzleGame {
 

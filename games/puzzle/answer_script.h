@@ -5,7 +5,7 @@
 // glides back to where it was taken.
 #include "engine/core/core.h"
 #include "engine/render/render.h"
-#include "framework/drag.h"
+#include "framework/helpers/drag.h"
 #include "games/puzzle/puzzle_manager.h"
 #include "progress/rewards/game_reward.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
-#include "framework/helpers.h"
+#include "framework/helpers/helpers.h"
 #include "games/game_assets.h"
 
 namespace PuzzleGame {

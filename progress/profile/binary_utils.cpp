@@ -2,7 +2,7 @@
 
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
-#include "framework/log_to_gui.h"
+#include "framework/helpers/log_to_gui.h"
 
 namespace Norv::Tessel::Profile {
 

@@ -7,7 +7,7 @@
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
 #include "engine/time/clock.h"
-#include "framework/log_to_gui.h"
+#include "framework/helpers/log_to_gui.h"
 #include "progress/profile/binary_utils.h"
 #include "progress/profile/time_utils.h"
 

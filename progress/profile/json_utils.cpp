@@ -7,7 +7,7 @@
 #include "engine/debug/debug.h"
 #include "engine/net/net.h"
 #include "engine/storage/storage.h"
-#include "framework/log_to_gui.h"
+#include "framework/helpers/log_to_gui.h"
 
 namespace Norv::Tessel::Profile {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/core/core.h"
 #include "engine/core/events.h"
 #include "engine/ui/ui.h"
-#include "framework/roles.h"
+#include "framework/helpers/roles.h"
 #include "progress/profile/reward_records.h"
 #include "progress/rewards/ireward.h"
 

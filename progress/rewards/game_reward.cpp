@@ -4,7 +4,7 @@
 
 #include "engine/debug/debug.h"
 #include "engine/time/random.h"
-#include "framework/other_audio_sources.h"
+#include "framework/audio/other_audio_sources.h"
 #include "services/ads/norv_ads_handler.h"
 
 namespace NSReward {

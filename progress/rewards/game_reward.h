@@ -11,8 +11,8 @@
 
 #include "engine/core/core.h"
 #include "engine/core/events.h"
-#include "framework/confetti.h"
-#include "framework/roles.h"
+#include "framework/effects/confetti.h"
+#include "framework/helpers/roles.h"
 #include "progress/rewards/ireward.h"
 
 namespace NSReward {

@@ -1,7 +1,7 @@
 #include "progress/rewards/gift_object.h"
 
 #include "engine/debug/debug.h"
-#include "framework/other_audio_sources.h"
+#include "framework/audio/other_audio_sources.h"
 #include "progress/rewards/reward_gift.h"
 
 namespace NSReward {

@@ -11,7 +11,7 @@
 #include "engine/anim/anim.h"
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
-#include "framework/drag.h"
+#include "framework/helpers/drag.h"
 #include "progress/profile/reward_records.h"
 
 namespace NSReward {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/debug/debug.h"
-#include "framework/game_scene_changer.h"
-#include "framework/scene_delegates.h"
+#include "framework/startup/game_scene_changer.h"
+#include "framework/startup/scene_delegates.h"
 #include "progress/profile/profile_constants.h"
 
 using Norv::Tessel::Profile::ConstantValues;

@@ -1,6 +1,6 @@
 #include "progress/town/scroll_bar_parent.h"
 
-#include "framework/other_audio_sources.h"
+#include "framework/audio/other_audio_sources.h"
 
 void ScrollBarParent::OnEndDrag(engine::PointerEventData& e) {
     engine::ScrollRect::OnEndDrag(e);

@@ -5,7 +5,7 @@
 
 #include "engine/anim/anim.h"
 #include "engine/time/time.h"
-#include "framework/other_audio_sources.h"
+#include "framework/audio/other_audio_sources.h"
 #include "progress/town/town_ui.h"
 
 void TownObjectTarget::Take(engine::Transform* c) {

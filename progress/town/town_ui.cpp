@@ -7,7 +7,7 @@
 #include "engine/debug/debug.h"
 #include "engine/input/input.h"
 #include "engine/time/time.h"
-#include "framework/game_scene_changer.h"
+#include "framework/startup/game_scene_changer.h"
 #include "progress/town/scroll_bar_parent.h"
 #include "progress/town/town_class.h"
 #include "progress/town/town_object_target.h"

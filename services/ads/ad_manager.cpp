@@ -6,8 +6,8 @@
 
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
-#include "framework/app_constants.h"
-#include "framework/local_storage.h"
+#include "framework/startup/app_constants.h"
+#include "framework/startup/local_storage.h"
 #include "services/ads/norv_ads_handler.h"
 #include "services/analytics/analytics_script.h"
 #include "services/remote/new_remote_services.h"

@@ -5,7 +5,7 @@
 
 #include "engine/debug/debug.h"
 #include "engine/time/time.h"
-#include "framework/app_constants.h"
+#include "framework/startup/app_constants.h"
 #include "services/analytics/analytics_script.h"
 #include "services/remote/new_remote_services.h"
 

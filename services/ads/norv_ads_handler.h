@@ -15,7 +15,7 @@
 #include "engine/core/core.h"
 #include "engine/core/events.h"
 #include "engine/core/run.h"
-#include "framework/local_storage.h"
+#include "framework/startup/local_storage.h"
 #include "services/ads/ad_manager.h"
 
 namespace Assets::NorvAds {

@@ -7,7 +7,7 @@
 #include "engine/debug/debug.h"
 #include "engine/sdk/sdk.h"
 #include "engine/storage/storage.h"
-#include "framework/log_to_gui.h"
+#include "framework/helpers/log_to_gui.h"
 #include "services/remote/new_remote_services.h"
 
 namespace norv::analytics {

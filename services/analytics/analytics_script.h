@@ -8,7 +8,7 @@
 
 #include "engine/core/events.h"
 #include "engine/core/run.h"
-#include "framework/generic_singleton.h"
+#include "framework/singletons/generic_singleton.h"
 
 namespace norv::analytics {
 

@@ -15,7 +15,7 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
-#include "framework/button_animator_handler.h"
+#include "framework/buttons/button_animator_handler.h"
 #include "framework/main_menu/main_app_input.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/files.h"

@@ -9,12 +9,12 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
-#include "framework/animator_button.h"
-#include "framework/button_animator_handler.h"
-#include "framework/button_bases.h"
+#include "framework/buttons/animator_button.h"
+#include "framework/buttons/button_animator_handler.h"
+#include "framework/buttons/button_bases.h"
 #include "framework/hooks.h"
-#include "framework/other_audio_sources.h"
-#include "framework/user_input.h"
+#include "framework/audio/other_audio_sources.h"
+#include "framework/startup/user_input.h"
 #include "tests/support/engine_fixture.h"
 
 using engine::GameObject;

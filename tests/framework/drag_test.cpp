@@ -1,4 +1,4 @@
-#include "framework/drag.h"
+#include "framework/helpers/drag.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
-#include "framework/roles.h"
+#include "framework/helpers/roles.h"
 #include "tests/support/engine_fixture.h"
 
 using engine::GameObject;

@@ -12,12 +12,12 @@
 #include "engine/scene/scene.h"
 #include "engine/time/random.h"
 #include "engine/ui/ui.h"
-#include "framework/appreciation_text_setter.h"
-#include "framework/canvas_positioning_extensions.h"
-#include "framework/click_animator.h"
-#include "framework/confetti.h"
-#include "framework/particle_manager.h"
-#include "framework/sparkle_effect.h"
+#include "framework/effects/appreciation_text_setter.h"
+#include "framework/effects/canvas_positioning_extensions.h"
+#include "framework/effects/click_animator.h"
+#include "framework/effects/confetti.h"
+#include "framework/effects/particle_manager.h"
+#include "framework/effects/sparkle_effect.h"
 #include "tests/support/engine_fixture.h"
 
 using engine::GameObject;

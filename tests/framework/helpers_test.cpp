@@ -1,4 +1,4 @@
-#include "framework/helpers.h"
+#include "framework/helpers/helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include "engine/render/render.h"
 #include "engine/time/random.h"
 #include "engine/ui/ui.h"
-#include "framework/component_extensions.h"
-#include "framework/counter.h"
-#include "framework/gesture_receiver.h"
-#include "framework/target.h"
+#include "framework/helpers/component_extensions.h"
+#include "framework/helpers/counter.h"
+#include "framework/helpers/gesture_receiver.h"
+#include "framework/helpers/target.h"
 #include "tests/support/engine_fixture.h"
 
 using engine::GameObject;

@@ -9,10 +9,10 @@
 #include "engine/scene/scene.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-#include "framework/generic_panel.h"
-#include "framework/scroll_rect_snap.h"
-#include "framework/ui_panel.h"
-#include "framework/ui_scrollable.h"
+#include "framework/panels/generic_panel.h"
+#include "framework/panels/scroll_rect_snap.h"
+#include "framework/panels/ui_panel.h"
+#include "framework/panels/ui_scrollable.h"
 #include "tests/support/engine_fixture.h"
 
 using engine::GameObject;

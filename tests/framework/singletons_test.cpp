@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene.h"
-#include "framework/do_not_destroy_util.h"
-#include "framework/dormant_services.h"
-#include "framework/generic_singleton.h"
-#include "framework/mb_singleton.h"
+#include "framework/singletons/do_not_destroy_util.h"
+#include "framework/singletons/dormant_services.h"
+#include "framework/singletons/generic_singleton.h"
+#include "framework/singletons/mb_singleton.h"
 #include "tests/support/engine_fixture.h"
 
 using engine::GameObject;

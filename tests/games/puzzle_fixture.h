@@ -14,7 +14,7 @@
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
-#include "framework/game_scene_changer.h"
+#include "framework/startup/game_scene_changer.h"
 #include "games/puzzle/answer_script.h"
 #include "games/puzzle/audio_clip_holder.h"
 #include "games/puzzle/puzzle_assets.h"

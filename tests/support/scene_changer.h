@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/ui/ui.h"
-#include "framework/game_scene_changer.h"
+#include "framework/startup/game_scene_changer.h"
 
 namespace tessel::test {
 
