@@ -39,7 +39,8 @@ struct Options {
 
 void Usage(FILE* to) {
     std::fputs(
-        "usage: tessel-world [--headless] [--offline] [--frames N] [--fixed-dt S] [--data DIR] [--script FILE]\n"
+        "usage: tessel-world [--headless] [--offline] [--frames N] [--fixed-dt S] [--data DIR] [--script "
+        "FILE]\n"
         "                    [--log FILE] [--seed N] [--size WxH] [--screenshot FILE]\n",
         to);
 }
@@ -108,8 +109,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tessel-world";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tessel-world";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/tessel-world";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/tessel-world";
     return "tessel-world-data";
 }
 
@@ -159,26 +162,45 @@ engine::KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_AC_BACK: return KeyCode::Escape;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        default: return KeyCode::None;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -205,8 +227,8 @@ int RunWindow(engine::Engine& e, const Options& o, engine::InputScript* script) 
         std::fprintf(stderr, "tessel-world: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Tessel World", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                          o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("Tessel World", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          o.width, o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::fprintf(stderr, "tessel-world: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -214,7 +236,8 @@ int RunWindow(engine::Engine& e, const Options& o, engine::InputScript* script) 
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(
         window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     engine::Audio::UseMixer();
     if (renderer) {
         engine::RenderSystem::UseRenderer(renderer);
@@ -232,11 +255,14 @@ int RunWindow(engine::Engine& e, const Options& o, engine::InputScript* script) 
     auto pointer = [&](int x, int y) {
         int w = 1, h = 1, pw = 1, ph = 1;
         SDL_GetWindowSize(window, &w, &h);
-        if (renderer) SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        else pw = w, ph = h;
+        if (renderer)
+            SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        else
+            pw = w, ph = h;
         float sx = static_cast<float>(pw) / static_cast<float>(std::max(w, 1));
         float sy = static_cast<float>(ph) / static_cast<float>(std::max(h, 1));
-        return engine::Vector2{static_cast<float>(x) * sx, static_cast<float>(ph) - 1 - static_cast<float>(y) * sy};
+        return engine::Vector2{static_cast<float>(x) * sx,
+                               static_cast<float>(ph) - 1 - static_cast<float>(y) * sy};
     };
     bool mouseDown = false;
     // Leaving the window (minimised or focus lost) is the app going to the background: one pause
@@ -256,17 +282,21 @@ int RunWindow(engine::Engine& e, const Options& o, engine::InputScript* script) 
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             switch (ev.type) {
-                case SDL_QUIT: engine::Application::Quit(); break;
+                case SDL_QUIT:
+                    engine::Application::Quit();
+                    break;
                 case SDL_KEYDOWN:
                     if (ev.key.repeat) break;
                     if (ev.key.keysym.sym == SDLK_F11) {
                         bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                     }
-                    if (auto k = MapKey(ev.key.keysym.sym); k != engine::KeyCode::None) engine::Input::QueueKeyDown(k);
+                    if (auto k = MapKey(ev.key.keysym.sym); k != engine::KeyCode::None)
+                        engine::Input::QueueKeyDown(k);
                     break;
                 case SDL_KEYUP:
-                    if (auto k = MapKey(ev.key.keysym.sym); k != engine::KeyCode::None) engine::Input::QueueKeyUp(k);
+                    if (auto k = MapKey(ev.key.keysym.sym); k != engine::KeyCode::None)
+                        engine::Input::QueueKeyUp(k);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (ev.button.button == SDL_BUTTON_LEFT) {
@@ -289,19 +319,20 @@ int RunWindow(engine::Engine& e, const Options& o, engine::InputScript* script) 
                         int w = 0, h = 0;
                         SDL_GetRendererOutputSize(renderer, &w, &h);
                         engine::Input::SetScreenSize(w, h);
-                    }
-                    else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                             ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                               ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                         setPaused(true);
                     else if (ev.window.event == SDL_WINDOWEVENT_RESTORED ||
                              ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                         setPaused(false);
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         Uint64 now = SDL_GetPerformanceCounter();
-        double measured = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        double measured =
+            static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
         last = now;
         double dt = o.fixedDt.value_or(measured);
         if (script) script->Feed(engine::Time::realtimeSinceStartupAsDouble() + dt);

@@ -25,8 +25,10 @@ engine::Texture2D ColouredPage(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Color32& p = px[static_cast<size_t>(y) * w + x];
-            if (x % 64 < 3 || y % 64 < 3) p = Color32{0, 0, 0, 255};
-            else if ((x / 64 + y / 64) % 4 == 0) p = crayons[(x / 64) % 3];
+            if (x % 64 < 3 || y % 64 < 3)
+                p = Color32{0, 0, 0, 255};
+            else if ((x / 64 + y / 64) % 4 == 0)
+                p = crayons[(x / 64) % 3];
         }
     t.SetPixels32(std::move(px));
     return t;
@@ -37,7 +39,8 @@ void BM_SavePage(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / ("tessel-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::Paths::SetPersistentDataPath(dir.string());
-    const engine::Texture2D page = ColouredPage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const engine::Texture2D page =
+        ColouredPage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         bool ok = ColoringActivity::BookUtil::SaveTexture("Town", "house", page);
         if (!ok) state.SkipWithError("save failed");
@@ -48,7 +51,8 @@ void BM_SavePage(benchmark::State& state) {
 BENCHMARK(BM_SavePage)->Args({1024, 768})->Args({2048, 1536})->Unit(benchmark::kMillisecond);
 
 void BM_EncodePage(benchmark::State& state) {
-    const engine::Texture2D page = ColouredPage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const engine::Texture2D page =
+        ColouredPage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     size_t bytes = 0;
     for (auto _ : state) {
         auto png = page.EncodeToPNG();

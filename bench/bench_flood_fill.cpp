@@ -35,8 +35,8 @@ struct TestPage {
     size_t areaPixels = 0;
 };
 
-std::vector<uint8_t> PlainRegion(const std::vector<Color32>& px, const std::vector<uint8_t>& outline, int w, int h,
-                                 int sx, int sy) {
+std::vector<uint8_t> PlainRegion(const std::vector<Color32>& px, const std::vector<uint8_t>& outline, int w,
+                                 int h, int sx, int sy) {
     std::vector<uint8_t> in(px.size(), 0);
     const Color32 seed = px[static_cast<size_t>(sy) * w + sx];
     std::deque<std::pair<int, int>> todo{{sx, sy}};
@@ -63,7 +63,8 @@ void Disc(TestPage& p, int cx, int cy, int radius, int thickness) {
     for (int y = std::max(0, cy - radius); y <= std::min(p.height - 1, cy + radius); ++y)
         for (int x = std::max(0, cx - radius); x <= std::min(p.width - 1, cx + radius); ++x) {
             const double d = std::hypot(x - cx, y - cy);
-            if (d <= radius && d >= radius - thickness) p.pixels[static_cast<size_t>(y) * p.width + x] = kBlack;
+            if (d <= radius && d >= radius - thickness)
+                p.pixels[static_cast<size_t>(y) * p.width + x] = kBlack;
         }
 }
 
@@ -94,7 +95,8 @@ TestPage MakePage(Kind kind, int w, int h) {
                     const int yc = band * h / 4 + static_cast<int>(30.0 * s * std::sin(x * 0.01 / s + band));
                     for (int t = 0; t < 3 * s; ++t) p.pixels[static_cast<size_t>(yc + t) * w + x] = kBlack;
                 }
-            std::uniform_int_distribution<int> cx(60 * s, w - 60 * s), cy(60 * s, h - 60 * s), r(20 * s, 55 * s);
+            std::uniform_int_distribution<int> cx(60 * s, w - 60 * s), cy(60 * s, h - 60 * s),
+                r(20 * s, 55 * s);
             for (int i = 0; i < 24; ++i) Disc(p, cx(rng), cy(rng), r(rng), 3 * s);
             for (int i = 0; i < 10; ++i) {
                 const int x0 = cx(rng), y0 = cy(rng);
@@ -184,7 +186,8 @@ void PlainQueue(benchmark::State& state, Kind kind) {
     std::vector<Color32> pixels = page.pixels;
     int turn = 0;
     for (auto _ : state) {
-        const auto region = PlainRegion(pixels, page.outline, page.width, page.height, page.seedX, page.seedY);
+        const auto region =
+            PlainRegion(pixels, page.outline, page.width, page.height, page.seedX, page.seedY);
         const Color32 c = kCrayons[turn ^= 1];
         for (size_t i = 0; i < region.size(); ++i)
             if (region[i]) pixels[i] = c;
@@ -221,8 +224,11 @@ void PageOpening(benchmark::State& state, Kind kind) {
     }
 }
 
-#define PAGES(fn, kind)                                                                                     \
-    BENCHMARK_CAPTURE(fn, kind, Kind::kind)->Args({1024, 768})->Args({2048, 1536})->Unit(benchmark::kMillisecond)
+#define PAGES(fn, kind)                     \
+    BENCHMARK_CAPTURE(fn, kind, Kind::kind) \
+        ->Args({1024, 768})                 \
+        ->Args({2048, 1536})                \
+        ->Unit(benchmark::kMillisecond)
 
 PAGES(Ours, Open);
 PAGES(Ours, Typical);

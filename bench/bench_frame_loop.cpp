@@ -7,7 +7,7 @@
 namespace {
 
 class Spin : public engine::Component {
-public:
+  public:
     int ticks = 0;
     void Update() override { ++ticks; }
 };

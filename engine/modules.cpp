@@ -27,7 +27,10 @@ void InstallModules(Engine& engine) {
     // Stopwatches follow the run's real time, so headless runs time prompts by frames, not by the host.
     Clock::SetMonotonicSource([] { return Time::realtimeSinceStartupAsDouble(); });
     Input::SetScreenSize(c.screenWidth, c.screenHeight);
-    engine.AddPhaseHook(FramePhase::WebPolls, [] { Net::Poll(); sdk::Poll(); });
+    engine.AddPhaseHook(FramePhase::WebPolls, [] {
+        Net::Poll();
+        sdk::Poll();
+    });
     engine.AddPhaseHook(FramePhase::Input, [] { Input::BeginFrame(Time::realtimeSinceStartupAsDouble()); });
     // Layout first, then the UI's notices, then the colliders'.
     InstallUI();
@@ -55,7 +58,9 @@ void InstallModules(Engine& engine) {
     (void)templatesAsResources;
 }
 
-void SaveOnQuit() { PlayerPrefs::Save(); }
+void SaveOnQuit() {
+    PlayerPrefs::Save();
+}
 
 void UninstallModules() {
     Clock::SetMonotonicSource({});

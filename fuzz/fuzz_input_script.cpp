@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     std::vector<engine::ScriptEvent> events;
     std::string error;
-    (void)engine::ParseInputScript(std::string_view(reinterpret_cast<const char*>(data), size), events, error);
+    (void)engine::ParseInputScript(std::string_view(reinterpret_cast<const char*>(data), size), events,
+                                   error);
     return 0;
 }

@@ -7,9 +7,9 @@
 #include "engine/scene/scene.h"
 #include "engine/tween/tween.h"
 #include "framework/audio/audio_controller.h"
-#include "framework/startup/game_scene_changer.h"
 #include "framework/audio/other_audio_sources.h"
 #include "framework/effects/particle_manager.h"
+#include "framework/startup/game_scene_changer.h"
 #include "progress/profile/time_utils.h"
 #include "services/ads/norv_ads_handler.h"
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/debug/debug.h"
-#include "framework/singletons/do_not_destroy_util.h"
 #include "framework/audio/talker.h"
+#include "framework/singletons/do_not_destroy_util.h"
 
 // [SECTION] Win -------------------------------------------------------------------------------------------
 

@@ -11,8 +11,8 @@
 #include "engine/time/routine.h"
 #include "engine/ui/ui.h"
 #include "framework/effects/confetti.h"
-#include "framework/popups/dialog_box.h"
 #include "framework/helpers/roles.h"
+#include "framework/popups/dialog_box.h"
 #include "framework/popups/slide_popup.h"
 
 /// The win popup beside a game (or an activity). ShowPopup, times from the call:

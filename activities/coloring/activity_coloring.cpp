@@ -7,10 +7,10 @@
 #include "engine/storage/storage.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
+#include "framework/audio/other_audio_sources.h"
+#include "framework/hooks.h"
 #include "framework/popups/dialog_box_creator.h"
 #include "framework/startup/game_scene_changer.h"
-#include "framework/hooks.h"
-#include "framework/audio/other_audio_sources.h"
 #include "services/ads/norv_ads_handler.h"
 #include "services/analytics/analytics_script.h"
 

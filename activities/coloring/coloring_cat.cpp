@@ -5,8 +5,8 @@
 #include "engine/debug/debug.h"
 #include "engine/tween/tween.h"
 #include "framework/audio/other_audio_sources.h"
-#include "framework/effects/particle_manager.h"
 #include "framework/audio/talker.h"
+#include "framework/effects/particle_manager.h"
 #include "services/analytics/analytics_script.h"
 
 void ColoringCat::OnClick() {

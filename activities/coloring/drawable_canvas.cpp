@@ -4,8 +4,8 @@
 #include "activities/coloring/texture2d_utilities.h"
 #include "engine/debug/debug.h"
 #include "engine/input/input.h"
-#include "framework/helpers/log_to_gui.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/helpers/log_to_gui.h"
 #include "framework/panels/ui_panel.h"
 
 namespace ColoringActivity {

@@ -22,7 +22,8 @@ static_assert(sizeof(engine::Color32) == 4, "pages are arrays of four byte chann
 
 namespace {
 // The working state lives for one run.
-[[maybe_unused]] const bool kResetsWithTheRun = (engine::OnNewRun([] { Texture2dUtilities::ReleaseWorkingState(); }), true);
+[[maybe_unused]] const bool kResetsWithTheRun =
+    (engine::OnNewRun([] { Texture2dUtilities::ReleaseWorkingState(); }), true);
 }  // namespace
 
 std::string Texture2dUtilities::PointsRegion::ToString() const {
@@ -48,8 +49,9 @@ int ClampInto(int v, int size) {
 }  // namespace
 
 Texture2dUtilities::PixelPosition Texture2dUtilities::TapToPixel(float localX, float localY, float rectXMin,
-                                                                 float rectYMin, float rectWidth, float rectHeight,
-                                                                 int textureWidth, int textureHeight) {
+                                                                 float rectYMin, float rectWidth,
+                                                                 float rectHeight, int textureWidth,
+                                                                 int textureHeight) {
     const float px = (localX - rectXMin) * static_cast<float>(textureWidth) / rectWidth;
     const float py = (localY - rectYMin) * static_cast<float>(textureHeight) / rectHeight;
     return {ClampInto(TruncateToInt(px), textureWidth), ClampInto(TruncateToInt(py), textureHeight)};
@@ -88,10 +90,12 @@ Texture2dUtilities::FillResult Texture2dUtilities::DoFloodFill(engine::Texture2D
                                                                engine::Color32 colorToApply) {
     const int width = source.width();
     const int height = source.height();
-    const size_t count = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
+    const size_t count =
+        width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
     if (count == 0 || originalColors.size() != count || outLineLayer.size() != count) {
-        engine::Debug::LogError("Error::Texture2dUtilities::DoFloodFill::the pixels or the outline do not match the " +
-                                std::to_string(width) + " x " + std::to_string(height) + " page");
+        engine::Debug::LogError(
+            "Error::Texture2dUtilities::DoFloodFill::the pixels or the outline do not match the " +
+            std::to_string(width) + " x " + std::to_string(height) + " page");
         return FillResult::Refused;
     }
     const int x = TruncateToInt(position.x);
@@ -124,8 +128,8 @@ void Texture2dUtilities::ReadPageForDrawing(engine::Texture2D& page, std::vector
 
 engine::Vector2 Texture2dUtilities::TapToPixel(engine::Vector2 local, engine::Rect rect, int textureWidth,
                                                int textureHeight) {
-    const PixelPosition p =
-        TapToPixel(local.x, local.y, rect.xMin(), rect.yMin(), rect.width, rect.height, textureWidth, textureHeight);
+    const PixelPosition p = TapToPixel(local.x, local.y, rect.xMin(), rect.yMin(), rect.width, rect.height,
+                                       textureWidth, textureHeight);
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 

@@ -34,12 +34,12 @@ class Camera;
 /// A contiguous run of pixels with byte channels r, g, b, a.
 template <class R>
 concept PixelRange = std::ranges::contiguous_range<R> && std::ranges::sized_range<R> &&
-                     requires(std::ranges::range_reference_t<R> p) {
-                         p.r;
-                         p.g;
-                         p.b;
-                         p.a;
-                     };
+    requires(std::ranges::range_reference_t<R> p) {
+    p.r;
+    p.g;
+    p.b;
+    p.a;
+};
 
 class Texture2dUtilities {
   public:
@@ -87,8 +87,8 @@ class Texture2dUtilities {
     /// (local - rect min) * texture size / rect size in floats, truncated toward zero (a non-finite or
     /// out-of-range value counts as the smallest integer), then clamped into the page. The page's
     /// bottom row is row 0, as the rectangle's y grows upwards.
-    static PixelPosition TapToPixel(float localX, float localY, float rectXMin, float rectYMin, float rectWidth,
-                                    float rectHeight, int textureWidth, int textureHeight);
+    static PixelPosition TapToPixel(float localX, float localY, float rectXMin, float rectYMin,
+                                    float rectWidth, float rectHeight, int textureWidth, int textureHeight);
 
     /// The 4-connected area of open pixels around (x, y), as a grid of width * height entries
     /// (index y * width + x, 1 = in the area). A pixel is open when it is not outline and either is
@@ -96,8 +96,8 @@ class Texture2dUtilities {
     /// The grid is the static working grid: valid until the next fill. Empty when the input is bad.
     template <PixelRange Pixels>
     static const std::vector<uint8_t>& floodFillLineGetRegion(int x, int y, const Pixels& colors,
-                                                              std::span<const uint8_t> persistentLayer, int width,
-                                                              int height);
+                                                              std::span<const uint8_t> persistentLayer,
+                                                              int width, int height);
 
     /// Fills the area around (x, y) in `colors` with the colour's r, g, b and alpha 255 (the applied
     /// colour's own alpha is ignored: filled pixels are opaque). A tap on outline changes nothing.
@@ -226,14 +226,16 @@ template <class Px>
 bool Texture2dUtilities::isPixelSeed(const Page<Px>& page, size_t index) {
     // Plain & and | keep this free of branches: pages with fine detail would mispredict them.
     const Px& p = page.colors[index];
-    const bool sameOpaque = page.seedOpaque & (p.r == page.seed.r) & (p.g == page.seed.g) & (p.b == page.seed.b);
+    const bool sameOpaque =
+        page.seedOpaque & (p.r == page.seed.r) & (p.g == page.seed.g) & (p.b == page.seed.b);
     return (page.mask[index] == 0) & ((p.a != 255) | sameOpaque);
 }
 
 template <class Px>
 void Texture2dUtilities::scanLeftPixelsForBound(const Page<Px>& page, PointsRegion& region) {
     const size_t row = static_cast<size_t>(region.y) * static_cast<size_t>(page.width);
-    for (int x = region.xLeft; x >= 0 && isPixelSeed(page, row + static_cast<size_t>(x)); --x) region.xLeft = x;
+    for (int x = region.xLeft; x >= 0 && isPixelSeed(page, row + static_cast<size_t>(x)); --x)
+        region.xLeft = x;
 }
 
 template <class Px>
@@ -280,12 +282,12 @@ void Texture2dUtilities::scanUpBelowPixelsRegionForward(const Page<Px>& page, co
 }
 
 template <PixelRange Pixels>
-const std::vector<uint8_t>& Texture2dUtilities::floodFillLineGetRegion(int x, int y, const Pixels& colors,
-                                                                       std::span<const uint8_t> persistentLayer,
-                                                                       int width, int height) {
+const std::vector<uint8_t>& Texture2dUtilities::floodFillLineGetRegion(
+    int x, int y, const Pixels& colors, std::span<const uint8_t> persistentLayer, int width, int height) {
     using Px = std::remove_cvref_t<std::ranges::range_reference_t<Pixels>>;
     static const std::vector<uint8_t> kNone;
-    const size_t count = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
+    const size_t count =
+        width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
     if (count == 0 || std::ranges::size(colors) != count || persistentLayer.size() != count || x < 0 ||
         x >= width || y < 0 || y >= height)
         return kNone;
@@ -326,12 +328,13 @@ const std::vector<uint8_t>& Texture2dUtilities::floodFillLineGetRegion(int x, in
 }
 
 template <PixelRange Pixels, class Px>
-Texture2dUtilities::FillResult Texture2dUtilities::DoFloodFill(Pixels&& colors, int width, int height, int x, int y,
-                                                               std::span<const uint8_t> outLineLayer,
+Texture2dUtilities::FillResult Texture2dUtilities::DoFloodFill(Pixels&& colors, int width, int height, int x,
+                                                               int y, std::span<const uint8_t> outLineLayer,
                                                                const Px& colorToApply) {
-    const size_t count = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
-    if (count == 0 || std::ranges::size(colors) != count || outLineLayer.size() != count || x < 0 || x >= width ||
-        y < 0 || y >= height)
+    const size_t count =
+        width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0;
+    if (count == 0 || std::ranges::size(colors) != count || outLineLayer.size() != count || x < 0 ||
+        x >= width || y < 0 || y >= height)
         return FillResult::Refused;
     const size_t tapped = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
     if (outLineLayer[tapped] != 0) return FillResult::OutlineTapped;
@@ -341,7 +344,8 @@ Texture2dUtilities::FillResult Texture2dUtilities::DoFloodFill(Pixels&& colors, 
     auto* pixels = std::ranges::data(colors);
     for (const PointsRegion& span : marked_) {
         const size_t row = static_cast<size_t>(span.y) * static_cast<size_t>(width);
-        for (size_t i = row + static_cast<size_t>(span.xLeft); i <= row + static_cast<size_t>(span.xRight); ++i) {
+        for (size_t i = row + static_cast<size_t>(span.xLeft); i <= row + static_cast<size_t>(span.xRight);
+             ++i) {
             pixels[i].r = colorToApply.r;
             pixels[i].g = colorToApply.g;
             pixels[i].b = colorToApply.b;

@@ -5,8 +5,8 @@
 #include "activities/math/math_hooks.h"
 #include "activities/math/math_manager.h"
 #include "engine/debug/debug.h"
-#include "framework/startup/game_scene_changer.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/startup/game_scene_changer.h"
 #include "services/analytics/analytics_script.h"
 
 std::string CategoryLabel(CategoryType type) {

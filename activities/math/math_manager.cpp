@@ -16,8 +16,8 @@
 #include "engine/scene/scene.h"
 #include "engine/time/random.h"
 #include "engine/tween/tween.h"
-#include "framework/startup/game_scene_changer.h"
 #include "framework/audio/user_settings.h"
+#include "framework/startup/game_scene_changer.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
+#include "framework/audio/user_settings.h"
 #include "framework/buttons/button_bases.h"
 #include "framework/main_menu/bubble_manager.h"
 #include "framework/main_menu/gesture_log_enabled.h"
@@ -25,7 +26,6 @@
 #include "framework/main_menu/newscrollfunctionality.h"
 #include "framework/main_menu/option_panel.h"
 #include "framework/main_menu/tutorial_script.h"
-#include "framework/audio/user_settings.h"
 
 namespace content {
 namespace {

@@ -39,7 +39,8 @@ engine::Image* AddImage(engine::GameObject* go, engine::Color color) {
     return img;
 }
 
-engine::Text* AddLabel(engine::GameObject* parent, const std::string& text, int fontSize, engine::Color color) {
+engine::Text* AddLabel(engine::GameObject* parent, const std::string& text, int fontSize,
+                       engine::Color color) {
     engine::GameObject* go = engine::CreateUIObject("Text", parent->transform());
     Stretch(go);
     auto* t = go->AddComponent<engine::Text>();

@@ -14,7 +14,8 @@ engine::RectTransform* Stretch(engine::GameObject* go);
 engine::RectTransform* Place(engine::GameObject* go, engine::Vector2 anchor, engine::Vector2 position,
                              engine::Vector2 size);
 engine::Image* AddImage(engine::GameObject* go, engine::Color color);
-engine::Text* AddLabel(engine::GameObject* parent, const std::string& text, int fontSize, engine::Color color);
+engine::Text* AddLabel(engine::GameObject* parent, const std::string& text, int fontSize,
+                       engine::Color color);
 /// The scene's orthographic main camera.
 engine::Camera* MakeMainCamera(engine::Color background);
 

@@ -94,8 +94,8 @@ void RegisterParticleTemplates() {
     engine::Templates::Register(ParticleManager::kTemplatePath, &BuildParticleManager);
 }
 
-engine::ParticleSystem* AddConfetti(const char* name, engine::GameObject* parent, engine::Color color, float x,
-                                    const ConfettiLook& look) {
+engine::ParticleSystem* AddConfetti(const char* name, engine::GameObject* parent, engine::Color color,
+                                    float x, const ConfettiLook& look) {
     engine::GameObject* go = engine::GameObject::Create(name);
     go->transform()->SetParent(parent->transform(), false);
     go->transform()->SetLocalPosition({x, 5.5f, 0});

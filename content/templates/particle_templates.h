@@ -20,8 +20,8 @@ struct ConfettiLook {
 
 /// A looping confetti emitter under `parent` at (x, 5.5) raining downwards, inactive until a celebration
 /// turns it on.
-engine::ParticleSystem* AddConfetti(const char* name, engine::GameObject* parent, engine::Color color, float x,
-                                    const ConfettiLook& look);
+engine::ParticleSystem* AddConfetti(const char* name, engine::GameObject* parent, engine::Color color,
+                                    float x, const ConfettiLook& look);
 
 /// Registers the shared emitter's template "ParticleManager" with an effect for every tag the app emits.
 void RegisterParticleTemplates();

@@ -39,7 +39,7 @@ using MessageArg = std::variant<std::monostate, int, float, std::string, Object*
 
 /// Base of everything a Ref can point at (objects and components).
 class Object {
-public:
+  public:
     virtual ~Object();
     /// Unique for the run; positive; never reused within a run.
     int GetInstanceID() const { return instanceId_; }
@@ -50,13 +50,13 @@ public:
     uint32_t handleSlot() const { return slot_; }
     uint64_t handleGeneration() const { return generation_; }
 
-protected:
+  protected:
     Object();
     /// A copy is a new object: new identity, not pending destroy.
     Object(const Object&);
     Object& operator=(const Object&) = delete;
 
-private:
+  private:
     friend struct World;
     uint32_t slot_ = 0;
     uint64_t generation_ = 0;
@@ -99,13 +99,12 @@ T* FromObject(Object* o) {
 /// newer object, across runs too.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Set(p); }
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& o) {
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& o) {
         Set(o.Get());
         RecordIfCloning();
     }
@@ -132,7 +131,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
-private:
+  private:
     void Set(T* p) {
         ptr_ = p;
         Object* o = p ? detail::AsObject(p) : nullptr;
@@ -147,7 +146,8 @@ private:
         auto* r = static_cast<Ref*>(self);
         T* target = r->Get();
         if (!target) return;
-        if (Object* copy = detail::CloneLookup(map, detail::AsObject(target))) r->Set(detail::FromObject<T>(copy));
+        if (Object* copy = detail::CloneLookup(map, detail::AsObject(target)))
+            r->Set(detail::FromObject<T>(copy));
     }
 
     T* ptr_ = nullptr;
@@ -163,7 +163,7 @@ enum class DestroyReason { NotDestroyed, Explicit, SceneUnload, Shutdown };
 /// Base of every component. Override a life-cycle step to declare it; the engine calls only the most
 /// derived one (there is no implicit call of the base's step).
 class Component : public Object {
-public:
+  public:
     Component();
     /// Copies carry data only: the copy belongs to no object until Instantiate attaches it, has not
     /// woken, and shares no routines, delayed calls or subscriptions with the original.
@@ -244,13 +244,14 @@ public:
     // and die with the component. Stopping routines never cancels them.
     void Invoke(std::string name, float delaySeconds, std::function<void()> call);
     /// First call after `delaySeconds`, then every `periodSeconds` (> 0).
-    void InvokeRepeating(std::string name, float delaySeconds, float periodSeconds, std::function<void()> call);
+    void InvokeRepeating(std::string name, float delaySeconds, float periodSeconds,
+                         std::function<void()> call);
     void CancelInvoke();
     void CancelInvoke(std::string_view name);
     bool IsInvoking() const;
     bool IsInvoking(std::string_view name) const;
 
-private:
+  private:
     friend struct World;
     friend class GameObject;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
@@ -260,16 +261,16 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;   // OnEnable ran and OnDisable not since
-    bool destroyed_ = false;       // OnDestroy ran
-    uint8_t updateFlags_ = 0xF;    // Update, LateUpdate, FixedUpdate, OnGUI may be declared
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable not since
+    bool destroyed_ = false;      // OnDestroy ran
+    uint8_t updateFlags_ = 0xF;   // Update, LateUpdate, FixedUpdate, OnGUI may be declared
     DestroyReason destroyReason_ = DestroyReason::NotDestroyed;
 };
 
 // [SECTION] GameObject ----------------------------------------------------------------------------------
 
 class GameObject final : public Object {
-public:
+  public:
     /// A new empty active object at the root of the active scene (or of the scene being built).
     static GameObject* Create(std::string name = "GameObject");
     ~GameObject() override;
@@ -318,7 +319,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     size_t componentCount() const { return components_.size(); }
-    Component* GetComponentAt(size_t i) const { return i < components_.size() ? components_[i].get() : nullptr; }
+    Component* GetComponentAt(size_t i) const {
+        return i < components_.size() ? components_[i].get() : nullptr;
+    }
 
     /// Calls HandleMessage on every enabled component of this object; false when none handled it
     /// (logged unless `quiet`).
@@ -330,7 +333,7 @@ public:
     /// All active objects with the tag, sorted by name.
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-private:
+  private:
     friend struct World;
     friend class Transform;
     friend class Component;
@@ -354,7 +357,7 @@ enum class Space { World, Self };
 
 /// Placement and hierarchy. Every object has exactly one, as its first component.
 class Transform : public Component {
-public:
+  public:
     Transform() = default;
     /// Copies the local placement only; the copy has no parent and no children.
     Transform(const Transform& o);
@@ -417,7 +420,7 @@ public:
     bool IsChildOf(const Transform* other) const;
     void DetachChildren();
 
-private:
+  private:
     friend struct World;
     friend class GameObject;
     Vector3 localPosition_{};
@@ -440,8 +443,8 @@ GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion
                         Transform* parent = nullptr);
 /// Copies the component's whole object and returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositionStays = false);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Transform* parent = nullptr,
+                                                        bool worldPositionStays = false);
 
 /// Marks for destruction at the end of this frame, or after `delaySeconds`. Idempotent.
 void Destroy(Object* target, float delaySeconds = 0.0f);
@@ -461,7 +464,7 @@ void DontDestroyOnLoad(GameObject* object);
 /// Tracked<itself>; copies are tracked too. Filter with IsLive: prototypes and inactive objects are in it.
 template <class T>
 class Tracked {
-public:
+  public:
     /// Every instance, in creation order.
     static std::vector<T*> All() {
         std::vector<T*> out;
@@ -472,14 +475,14 @@ public:
     /// On an active object of a loaded scene (or the surviving set), enabled, not pending destroy.
     static bool IsLive(const T* t);
 
-protected:
+  protected:
     // The list holds the base part: the derived object is not whole while these run.
     Tracked() { List().push_back(this); }
     Tracked(const Tracked&) : Tracked() {}
     Tracked& operator=(const Tracked&) { return *this; }
     ~Tracked() { std::erase(List(), this); }
 
-private:
+  private:
     static std::vector<Tracked*>& List() {
         static std::vector<Tracked*> list;
         return list;
@@ -594,8 +597,8 @@ T* Component::GetComponentInParent() const {
 }
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Transform* parent, bool worldPositionStays) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Transform* parent,
+                                                        bool worldPositionStays) {
     if (!original || !original->gameObject()) {
         detail::ReportMissingObject("Instantiate");
         return nullptr;

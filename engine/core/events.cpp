@@ -11,6 +11,8 @@ EventToken NextEventToken() {
     return next++;
 }
 
-void ReportHandlerException(const char* what) { Debug::LogError(std::string("Exception in event handler: ") + what); }
+void ReportHandlerException(const char* what) {
+    Debug::LogError(std::string("Exception in event handler: ") + what);
+}
 
 }  // namespace engine::detail

@@ -25,7 +25,7 @@ void ReportHandlerException(const char* what);
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     Event() = default;
@@ -83,7 +83,7 @@ public:
     }
     void operator()(Args... args) { Invoke(args...); }
 
-private:
+  private:
     struct Entry {
         EventToken token = 0;
         Handler handler;
@@ -105,7 +105,7 @@ auto Guard(Ref<T> owner, F fn) {
 /// An event that lives in a static: it empties at the start of every run.
 template <class... Args>
 class StaticEvent : public Event<Args...> {
-public:
+  public:
     StaticEvent() {
         OnNewRun([this] { this->Clear(); });
     }

@@ -82,7 +82,9 @@ Component::Component(const Component& other)
     : Object(other), cloner_(other.cloner_), enabled_(other.enabled_), updateFlags_(other.updateFlags_) {}
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 const std::string& Component::name() const {
     static const std::string none;
     return gameObject_ ? gameObject_->name() : none;
@@ -91,8 +93,12 @@ const std::string& Component::tag() const {
     static const std::string none;
     return gameObject_ ? gameObject_->tag() : none;
 }
-bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->CompareTag(t); }
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_ && gameObject_->CompareTag(t);
+}
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
 // The base steps mark the component as not declaring them, so the loops drop it.
 void Component::Update() {
@@ -136,9 +142,15 @@ GameObject* GameObject::Create(std::string name) {
     return w.NewObject(std::move(name), w.CreationScene());
 }
 
-std::string GameObject::sceneName() const { return scene_ && !scene_->prototype ? scene_->name : std::string(); }
-bool GameObject::isSceneLoaded() const { return scene_ && scene_->loaded; }
-bool GameObject::isPrototype() const { return scene_ && scene_->prototype; }
+std::string GameObject::sceneName() const {
+    return scene_ && !scene_->prototype ? scene_->name : std::string();
+}
+bool GameObject::isSceneLoaded() const {
+    return scene_ && scene_->loaded;
+}
+bool GameObject::isPrototype() const {
+    return scene_ && scene_->prototype;
+}
 
 Component* GameObject::AddComponentInternal(std::unique_ptr<Component> c) {
     if (auto* t = dynamic_cast<Transform*>(c.get())) {
@@ -221,7 +233,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
         if (go->tag() == tag) out.push_back(go);
         return false;
     });
-    std::stable_sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
     return out;
 }
 

@@ -16,7 +16,7 @@ int RunCount();
 /// A value that returns to its initial value at the start of every run.
 template <class T>
 class RunValue {
-public:
+  public:
     explicit RunValue(T initial = T{}) : initial_(initial), value_(initial) {
         OnNewRun([this] { value_ = initial_; });
     }
@@ -32,7 +32,7 @@ public:
     operator T&() { return value_; }
     operator const T&() const { return value_; }
 
-private:
+  private:
     T initial_;
     T value_;
 };

@@ -6,7 +6,10 @@
 namespace engine {
 
 Transform::Transform(const Transform& o)
-    : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
+    : Component(o),
+      localPosition_(o.localPosition_),
+      localRotation_(o.localRotation_),
+      localScale_(o.localScale_) {}
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
@@ -17,9 +20,13 @@ Vector3 Transform::position() const {
     return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
 }
 
-void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(Quaternion q) {
     localRotation_ = parent_ ? (parent_->rotation().Inverse() * q.normalized()).normalized() : q.normalized();
@@ -85,7 +92,8 @@ bool Transform::IsChildOf(const Transform* other) const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(this)) {
-        Debug::LogError("Cannot parent '" + name() + "' under its own descendant '" + newParent->name() + "'");
+        Debug::LogError("Cannot parent '" + name() + "' under its own descendant '" + newParent->name() +
+                        "'");
         return;
     }
     GameObject* go = gameObject();

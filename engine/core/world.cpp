@@ -101,7 +101,8 @@ void World::SetSceneRecursive(GameObject* go, SceneRecord* scene) {
 // Activation --------------------------------------------------------------------------------------------
 void World::UpdateActiveInHierarchy(GameObject* go, bool parentActive) {
     go->activeInHierarchy_ = parentActive && go->activeSelf_;
-    for (Transform* c : go->transform_->children_) UpdateActiveInHierarchy(c->gameObject(), go->activeInHierarchy_);
+    for (Transform* c : go->transform_->children_)
+        UpdateActiveInHierarchy(c->gameObject(), go->activeInHierarchy_);
 }
 
 void World::WakeComponent(Component* c) {
@@ -160,7 +161,9 @@ struct CloneState {
 thread_local CloneState* g_clone = nullptr;
 }  // namespace
 
-bool detail::CloneRecorder::Active() { return g_clone != nullptr; }
+bool detail::CloneRecorder::Active() {
+    return g_clone != nullptr;
+}
 void detail::CloneRecorder::Record(void* ref, Remap remap) {
     if (g_clone) g_clone->refs.emplace_back(ref, remap);
 }
@@ -171,7 +174,8 @@ Object* detail::CloneLookup(const void* map, Object* original) {
 }
 
 namespace {
-GameObject* CloneInto(World& w, const GameObject* src, SceneRecord* scene, Transform* parent, CloneState& st) {
+GameObject* CloneInto(World& w, const GameObject* src, SceneRecord* scene, Transform* parent,
+                      CloneState& st) {
     GameObject* go = w.NewObject(src->name(), scene);
     if (parent) {
         w.RemoveRoot(go->transform());
@@ -200,7 +204,8 @@ GameObject* CloneInto(World& w, const GameObject* src, SceneRecord* scene, Trans
 
 Component* World::CloneComponent(const Component* c, GameObject* into) {
     if (!c->cloner_) {
-        Debug::LogError("Instantiate: a component of '" + c->name() + "' cannot be copied; the copy goes without it");
+        Debug::LogError("Instantiate: a component of '" + c->name() +
+                        "' cannot be copied; the copy goes without it");
         return nullptr;
     }
     std::unique_ptr<Component> copy = c->cloner_(*c);
@@ -273,7 +278,8 @@ void World::MarkDestroy(Object* o, DestroyReason reason) {
         MarkTree(go, reason);
     } else if (auto* c = dynamic_cast<Component*>(o)) {
         if (c->gameObject_ && c->gameObject_->transform_ == c) {
-            Debug::LogError("Destroying the transform component is not permitted; destroy the object instead");
+            Debug::LogError(
+                "Destroying the transform component is not permitted; destroy the object instead");
             return;
         }
         c->pendingDestroy_ = true;
@@ -426,7 +432,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     return Finish(w, copy, original->activeSelf());
 }
 
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     if (!original) {
         detail::ReportMissingObject("Instantiate");
         return nullptr;

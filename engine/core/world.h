@@ -85,7 +85,7 @@ struct World {
     SceneRecord* activeScene = nullptr;
     SceneRecord* buildTarget = nullptr;  // scene a builder is filling, if any
     int nextSceneHandle = 1;
-    int deferWake = 0;                   // > 0 while a scene or template is being built
+    int deferWake = 0;  // > 0 while a scene or template is being built
     std::unique_ptr<PendingLoad> pendingLoad;
     double sceneLoadTime = 0;
 

@@ -33,10 +33,18 @@ int Value(char c) {
 
 }  // namespace
 
-std::array<uint8_t, 16> Crypto::Md5(std::span<const uint8_t> data) { return Digest<16>(EVP_md5(), data); }
-std::array<uint8_t, 32> Crypto::Sha256(std::span<const uint8_t> data) { return Digest<32>(EVP_sha256(), data); }
-std::string Crypto::Md5Hex(std::string_view text) { return ToHex(Md5(Bytes(text))); }
-std::string Crypto::Sha256Hex(std::string_view text) { return ToHex(Sha256(Bytes(text))); }
+std::array<uint8_t, 16> Crypto::Md5(std::span<const uint8_t> data) {
+    return Digest<16>(EVP_md5(), data);
+}
+std::array<uint8_t, 32> Crypto::Sha256(std::span<const uint8_t> data) {
+    return Digest<32>(EVP_sha256(), data);
+}
+std::string Crypto::Md5Hex(std::string_view text) {
+    return ToHex(Md5(Bytes(text)));
+}
+std::string Crypto::Sha256Hex(std::string_view text) {
+    return ToHex(Sha256(Bytes(text)));
+}
 
 std::string Crypto::ToHex(std::span<const uint8_t> bytes) {
     static const char digits[] = "0123456789abcdef";
@@ -67,7 +75,9 @@ std::string Crypto::Base64Encode(std::span<const uint8_t> bytes) {
     return out;
 }
 
-std::string Crypto::Base64Encode(std::string_view text) { return Base64Encode(Bytes(text)); }
+std::string Crypto::Base64Encode(std::string_view text) {
+    return Base64Encode(Bytes(text));
+}
 
 std::optional<std::vector<uint8_t>> Crypto::Base64Decode(std::string_view text) {
     auto fail = [](const char* why) -> std::optional<std::vector<uint8_t>> {

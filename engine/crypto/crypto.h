@@ -11,7 +11,7 @@
 namespace engine {
 
 class Crypto {
-public:
+  public:
     static std::array<uint8_t, 16> Md5(std::span<const uint8_t> data);
     static std::array<uint8_t, 32> Sha256(std::span<const uint8_t> data);
     static std::string Md5Hex(std::string_view text);

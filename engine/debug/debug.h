@@ -16,13 +16,13 @@ enum class LogLevel { Info, Warning, Error };
 /// One line as it was logged.
 struct LogLine {
     LogLevel level = LogLevel::Info;
-    std::string tag;    ///< empty when untagged
+    std::string tag;  ///< empty when untagged
     std::string text;
     bool emitted = true;  ///< false when the switch was off
 };
 
 class Debug {
-public:
+  public:
     static void Log(std::string_view text);
     static void LogWarning(std::string_view text);
     static void LogError(std::string_view text);
@@ -47,7 +47,7 @@ public:
 
 /// Records every line logged while it lives (nests: each capture sees all lines).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -63,7 +63,7 @@ public:
     bool ContainsEmitted(std::string_view needle) const;
     void Clear();
 
-private:
+  private:
     friend class Debug;
     void Add(const LogLine& line);
     mutable std::mutex mutex_;

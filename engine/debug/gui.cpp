@@ -47,6 +47,8 @@ void Gui::Label(Rect rect, const std::string& text, const GuiStyle& style) {
     s.items.push_back({GuiItem::Label, rect, text, style, s.depth});
 }
 
-const std::vector<GuiItem>& Gui::Items() { return State().items; }
+const std::vector<GuiItem>& Gui::Items() {
+    return State().items;
+}
 
 }  // namespace engine

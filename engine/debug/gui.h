@@ -12,21 +12,21 @@ namespace engine {
 struct GuiStyle {
     int fontSize = 14;  ///< pixels
     Color textColor = Color::white();
-    std::string name;   ///< "window" for a window-styled area, empty for plain
+    std::string name;  ///< "window" for a window-styled area, empty for plain
 };
 
 /// One thing drawn this frame. Positions are GUI pixels from the top left, as the original GUI has them.
 struct GuiItem {
     enum Kind { Area, Label };
     Kind kind = Label;
-    Rect rect;      ///< relative to the enclosing area, if any
+    Rect rect;         ///< relative to the enclosing area, if any
     std::string text;  ///< label text or area title
     GuiStyle style;
     int depth = 0;  ///< nesting of areas
 };
 
 class Gui {
-public:
+  public:
     static void BeginArea(Rect rect, const std::string& title = {}, const GuiStyle& style = {});
     static void EndArea();
     static void Label(Rect rect, const std::string& text, const GuiStyle& style = {});

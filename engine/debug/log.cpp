@@ -34,19 +34,30 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
 }  // namespace
 
-void Debug::Log(std::string_view text) { Write(LogLevel::Info, {}, text); }
-void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, {}, text); }
-void Debug::LogError(std::string_view text) { Write(LogLevel::Error, {}, text); }
-void Debug::LogTag(LogLevel level, std::string_view tag, std::string_view text) { Write(level, tag, text); }
+void Debug::Log(std::string_view text) {
+    Write(LogLevel::Info, {}, text);
+}
+void Debug::LogWarning(std::string_view text) {
+    Write(LogLevel::Warning, {}, text);
+}
+void Debug::LogError(std::string_view text) {
+    Write(LogLevel::Error, {}, text);
+}
+void Debug::LogTag(LogLevel level, std::string_view tag, std::string_view text) {
+    Write(level, tag, text);
+}
 
 void Debug::Write(LogLevel level, std::string_view tag, std::string_view text) {
     LogState& s = State();
@@ -127,7 +138,9 @@ std::vector<LogLine> LogCapture::Lines() const {
     return lines_;
 }
 
-bool LogCapture::Contains(std::string_view needle) const { return Count(needle) > 0; }
+bool LogCapture::Contains(std::string_view needle) const {
+    return Count(needle) > 0;
+}
 
 int LogCapture::Count(std::string_view needle) const {
     std::lock_guard lock(mutex_);

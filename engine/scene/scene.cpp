@@ -37,9 +37,13 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return out;
 }
 
-void SceneManager::RegisterScene(std::string name, Builder builder) { Registry()[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterScene(std::string name, Builder builder) {
+    Registry()[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::HasScene(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool SceneManager::HasScene(std::string_view name) {
+    return Registry().find(name) != Registry().end();
+}
 
 SceneManager::Builder SceneManager::GetBuilder(std::string_view name) {
     auto it = Registry().find(name);
@@ -95,9 +99,13 @@ std::map<std::string, Templates::Builder, std::less<>>& TemplateRegistry() {
 RunValue<std::map<std::string, Ref<GameObject>, std::less<>>> g_prototypes;
 }  // namespace
 
-void Templates::Register(std::string path, Builder builder) { TemplateRegistry()[std::move(path)] = std::move(builder); }
+void Templates::Register(std::string path, Builder builder) {
+    TemplateRegistry()[std::move(path)] = std::move(builder);
+}
 
-bool Templates::Has(std::string_view path) { return TemplateRegistry().find(path) != TemplateRegistry().end(); }
+bool Templates::Has(std::string_view path) {
+    return TemplateRegistry().find(path) != TemplateRegistry().end();
+}
 
 GameObject* Templates::Get(std::string_view path) {
     auto& built = *g_prototypes;
@@ -121,7 +129,8 @@ GameObject* Templates::Get(std::string_view path) {
     --w.deferWake;
     w.buildTarget = outer;
     if (root && !root->isPrototype()) {
-        Debug::LogError("Templates: the builder of '" + std::string(path) + "' returned an object outside the template");
+        Debug::LogError("Templates: the builder of '" + std::string(path) +
+                        "' returned an object outside the template");
         root = nullptr;
     }
     if (root) built[std::string(path)] = root;

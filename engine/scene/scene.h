@@ -31,7 +31,7 @@ struct Scene {
 
 /// Progress of an asynchronous load.
 class AsyncOperation {
-public:
+  public:
     bool isDone = false;
     bool failed = false;
     float progress = 0.0f;
@@ -40,7 +40,7 @@ public:
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void()>;
     /// Registers (or replaces) a scene builder. Registrations last for the process, across runs.
     static void RegisterScene(std::string name, Builder builder);
@@ -70,7 +70,7 @@ public:
 /// run into an inactive prototype that never wakes and is never found; Instantiate copies it, so a
 /// change made to the prototype lasts for the run.
 class Templates {
-public:
+  public:
     /// Builds the tree and returns its root.
     using Builder = std::function<GameObject*()>;
     /// Registrations last for the process, across runs.

@@ -122,7 +122,6 @@ AsyncOp Later(const std::string& error, std::function<void()> onSuccess = {}) {
     return op;
 }
 
-
 // The value under `key` when present; nullptr when absent.
 const json* Find(const json& obj, const std::string& key) {
     if (!obj.is_object()) return nullptr;
@@ -131,8 +130,8 @@ const json* Find(const json& obj, const std::string& key) {
 }
 
 void Mistyped(std::string_view who, const std::string& key, const json& v, const char* wanted) {
-    Debug::LogWarning(std::string(who) + ": setting \"" + key + "\" is " + Json::TypeName(v) + ", not " + wanted +
-                      "; using the default");
+    Debug::LogWarning(std::string(who) + ": setting \"" + key + "\" is " + Json::TypeName(v) + ", not " +
+                      wanted + "; using the default");
 }
 
 std::string ReadString(std::string_view who, const json& obj, const std::string& key,

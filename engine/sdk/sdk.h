@@ -56,7 +56,7 @@ struct ConfigResponse {
 };
 
 class Cloud {
-public:
+  public:
     /// Initialises the services for an environment name ("production").
     static AsyncOp Initialize(const std::string& environmentName);
     static bool IsSignedIn();
@@ -80,7 +80,7 @@ public:
 
 /// The engine's own remote settings: the "engine" object of remote-settings.json, read when asked.
 class EngineRemoteSettings {
-public:
+  public:
     static std::string GetString(const std::string& key, const std::string& def = {});
     static float GetFloat(const std::string& key, float def = 0.0f);
     static int GetInt(const std::string& key, int def = 0);
@@ -88,7 +88,7 @@ public:
 };
 
 class CloudFake {
-public:
+  public:
     /// The next Initialize / SignInAnonymously fails with this text (empty = succeed).
     static void FailInitialize(const std::string& error);
     static void FailSignIn(const std::string& error);
@@ -101,8 +101,15 @@ public:
 
 // [SECTION] Analytics and crash reports
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing,
-                              UnavailablePermission, UnavailableUpdating, UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableUpdating,
+    UnavailableOther
+};
 const char* ToString(DependencyStatus status);
 
 /// What the stand-ins were told, in order. Also appended to analytics.jsonl as
@@ -117,7 +124,7 @@ struct AnalyticsRecord {
 };
 
 class Analytics {
-public:
+  public:
     static constexpr const char* kEventScreenView = "screen_view";
     /// Answers on a later frame, on the main thread (Available unless scripted).
     static void CheckAndFixDependencies(std::function<void(DependencyStatus)> done);
@@ -127,13 +134,13 @@ public:
 };
 
 class Crash {
-public:
+  public:
     static void Log(const std::string& line);
     static void SetCustomKey(const std::string& key, const std::string& value);
 };
 
 class AnalyticsFake {
-public:
+  public:
     /// The status the next dependency checks answer; std::nullopt = they never answer.
     static void SetDependencyStatus(std::optional<DependencyStatus> status);
     /// Sends throw std::runtime_error while on (as an SDK error would).
@@ -172,7 +179,7 @@ struct AdSize {
 };
 
 class Ads {
-public:
+  public:
     static void SetRequestConfiguration(const RequestConfiguration& config);
     static const RequestConfiguration& GetRequestConfiguration();
     /// Completes on a later frame.
@@ -184,7 +191,7 @@ public:
 
 /// A full-screen ad. Loaded through Load; events are raised on the main thread.
 class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
-public:
+  public:
     using LoadCallback = std::function<void(std::shared_ptr<InterstitialAd>, std::optional<AdError>)>;
     /// Answers on the main thread after the unit's delay: an ad, or an error (no fill, refused request).
     static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback done);
@@ -203,7 +210,7 @@ public:
 
     explicit InterstitialAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
 
-private:
+  private:
     friend class AdsFake;
     std::string adUnitId_;
     bool destroyed_ = false;
@@ -212,7 +219,7 @@ private:
 
 /// A banner view: created hidden or shown per Show/Hide; loading is separate.
 class BannerView {
-public:
+  public:
     BannerView(std::string adUnitId, AdSize size, AdPosition position);
     ~BannerView();
     BannerView(const BannerView&) = delete;
@@ -231,7 +238,7 @@ public:
     Event<> OnBannerAdLoaded;
     Event<const AdError&> OnBannerAdLoadFailed;
 
-private:
+  private:
     friend class AdsFake;
     std::string adUnitId_;
     AdSize size_;
@@ -254,7 +261,7 @@ struct AdRequestRecord {
 };
 
 class AdsFake {
-public:
+  public:
     /// How a unit answers: fill or fail after `delay` seconds of unscaled time. Overrides ads.json.
     static void SetUnit(const std::string& adUnitId, bool fill, float delay = 0.5f);
     /// The answer for units nobody scripted (ads.json's "default", else fill after 0.5 s).

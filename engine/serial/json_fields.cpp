@@ -12,7 +12,6 @@ namespace {
 
 using nlohmann::json;
 
-
 // The integer in `v` when it is an integer that fits T.
 template <class T>
 bool IntegerIn(const json& v, T& out) {

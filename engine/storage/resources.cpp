@@ -133,7 +133,8 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
         return nullptr;
     }
     if (!asset) {
-        if (logMissing) Debug::LogWarning("Resources: not found: " + key.second + " (" + TypeName(type) + ")");
+        if (logMissing)
+            Debug::LogWarning("Resources: not found: " + key.second + " (" + TypeName(type) + ")");
         return nullptr;
     }
     cache.emplace(std::move(key), asset);

@@ -186,11 +186,13 @@ class Resources {
     static std::string FindFile(const std::string& path, std::span<const std::string_view> extensions);
     /// Names (relative to `folder`, '/'-separated, without extension) of the files below it whose
     /// extension is one of `extensions`; sorted, each once.
-    static std::vector<std::string> ListFiles(const std::string& folder, std::span<const std::string_view> extensions);
+    static std::vector<std::string> ListFiles(const std::string& folder,
+                                              std::span<const std::string_view> extensions);
 
   private:
     using ErasedLoader = std::function<std::shared_ptr<void>(const std::string& path)>;
-    static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path, bool logMissing = true);
+    static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path,
+                                            bool logMissing = true);
     static std::vector<std::string> ListErased(std::type_index type, std::string_view folder);
     static void RegisterErased(std::type_index type, ErasedLoader load, Lister list);
 };

@@ -32,12 +32,15 @@ const bool g_queueReset = [] {
     return true;
 }();
 
-const char* const kPhaseNames[] = {"Input",    "MainThreadQueue", "WebPolls",   "FixedStep",  "EventSystem",
-                                   "Start",    "Update",          "DelayedCalls", "Routines", "TweensAnimators",
-                                   "LateUpdate", "Render",        "EndOfFrame", "Destruction", "SceneLoad"};
+const char* const kPhaseNames[] = {"Input",       "MainThreadQueue", "WebPolls",   "FixedStep",
+                                   "EventSystem", "Start",           "Update",     "DelayedCalls",
+                                   "Routines",    "TweensAnimators", "LateUpdate", "Render",
+                                   "EndOfFrame",  "Destruction",     "SceneLoad"};
 }  // namespace
 
-const char* FramePhaseName(FramePhase phase) { return kPhaseNames[static_cast<int>(phase)]; }
+const char* FramePhaseName(FramePhase phase) {
+    return kPhaseNames[static_cast<int>(phase)];
+}
 
 // MainThread ------------------------------------------------------------------------------------------
 void MainThread::Enqueue(std::function<void()> action) {
@@ -74,25 +77,45 @@ float Time::deltaTime() {
     World& w = *World::current;
     return w.inFixedStep ? w.fixedDeltaTime : w.deltaTime;
 }
-float Time::unscaledDeltaTime() { return World::current ? World::current->unscaledDeltaTime : 0; }
-float Time::time() { return World::current ? static_cast<float>(World::current->time) : 0; }
-double Time::timeAsDouble() { return World::current ? World::current->time : 0; }
-float Time::unscaledTime() { return World::current ? static_cast<float>(World::current->unscaledTime) : 0; }
-float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
-double Time::realtimeSinceStartupAsDouble() { return World::current ? World::current->realtime : 0; }
+float Time::unscaledDeltaTime() {
+    return World::current ? World::current->unscaledDeltaTime : 0;
+}
+float Time::time() {
+    return World::current ? static_cast<float>(World::current->time) : 0;
+}
+double Time::timeAsDouble() {
+    return World::current ? World::current->time : 0;
+}
+float Time::unscaledTime() {
+    return World::current ? static_cast<float>(World::current->unscaledTime) : 0;
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(realtimeSinceStartupAsDouble());
+}
+double Time::realtimeSinceStartupAsDouble() {
+    return World::current ? World::current->realtime : 0;
+}
 float Time::timeSinceLevelLoad() {
     return World::current ? static_cast<float>(World::current->time - World::current->sceneLoadTime) : 0;
 }
-int Time::frameCount() { return World::current ? World::current->frameCount : 0; }
-float Time::timeScale() { return World::current ? World::current->timeScale : 1; }
+int Time::frameCount() {
+    return World::current ? World::current->frameCount : 0;
+}
+float Time::timeScale() {
+    return World::current ? World::current->timeScale : 1;
+}
 void Time::SetTimeScale(float scale) {
     if (World::current) World::current->timeScale = std::max(0.0f, scale);
 }
-float Time::fixedDeltaTime() { return World::current ? World::current->fixedDeltaTime : 0.02f; }
+float Time::fixedDeltaTime() {
+    return World::current ? World::current->fixedDeltaTime : 0.02f;
+}
 void Time::SetFixedDeltaTime(float seconds) {
     if (World::current && seconds > 0) World::current->fixedDeltaTime = seconds;
 }
-float Time::maximumDeltaTime() { return World::current ? World::current->maximumDeltaTime : 1.0f / 3.0f; }
+float Time::maximumDeltaTime() {
+    return World::current ? World::current->maximumDeltaTime : 1.0f / 3.0f;
+}
 
 // Phases ------------------------------------------------------------------------------------------------
 void World::RunStartPhase() {
@@ -117,14 +140,23 @@ void World::RunUpdatePhase(int which) {
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c || !(c->updateFlags_ & bit) || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy())
+        if (!c || !(c->updateFlags_ & bit) || !c->started_ || !c->enabled_ ||
+            !c->gameObject_->activeInHierarchy())
             continue;
         try {
             switch (which) {
-                case 0: c->Update(); break;
-                case 1: c->LateUpdate(); break;
-                case 2: c->FixedUpdate(); break;
-                default: c->OnGUI(); break;
+                case 0:
+                    c->Update();
+                    break;
+                case 1:
+                    c->LateUpdate();
+                    break;
+                case 2:
+                    c->FixedUpdate();
+                    break;
+                default:
+                    c->OnGUI();
+                    break;
             }
         } catch (...) {
             ReportStepException(c, names[which]);
@@ -153,7 +185,9 @@ Engine::~Engine() {
     g_engine = nullptr;
 }
 
-Engine* Engine::Current() { return g_engine; }
+Engine* Engine::Current() {
+    return g_engine;
+}
 
 void Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     hooks_[static_cast<int>(phase)].push_back(std::move(hook));
@@ -163,7 +197,9 @@ void Engine::RunPhase(FramePhase phase) {
     if (observer_) observer_(phase);
     World& w = World::Get();
     switch (phase) {
-        case FramePhase::MainThreadQueue: DrainMainThreadQueue(); break;
+        case FramePhase::MainThreadQueue:
+            DrainMainThreadQueue();
+            break;
         case FramePhase::FixedStep: {
             w.fixedAccumulator += w.deltaTime;
             // Fixed steps are whole; the slack keeps 0.02 s steps from drifting at 50 fps.
@@ -177,16 +213,28 @@ void Engine::RunPhase(FramePhase phase) {
             }
             return;
         }
-        case FramePhase::Start: w.RunStartPhase(); break;
-        case FramePhase::Update: w.RunUpdatePhase(0); break;
-        case FramePhase::DelayedCalls: w.RunDelayedCalls(); break;
-        case FramePhase::Routines: w.RunRoutines(false); break;
-        case FramePhase::LateUpdate: w.RunUpdatePhase(1); break;
+        case FramePhase::Start:
+            w.RunStartPhase();
+            break;
+        case FramePhase::Update:
+            w.RunUpdatePhase(0);
+            break;
+        case FramePhase::DelayedCalls:
+            w.RunDelayedCalls();
+            break;
+        case FramePhase::Routines:
+            w.RunRoutines(false);
+            break;
+        case FramePhase::LateUpdate:
+            w.RunUpdatePhase(1);
+            break;
         case FramePhase::Render:
             Gui::BeginFrame();
             w.RunUpdatePhase(3);
             break;
-        case FramePhase::EndOfFrame: w.RunRoutines(true); break;
+        case FramePhase::EndOfFrame:
+            w.RunRoutines(true);
+            break;
         case FramePhase::Destruction:
             w.FlushDestroyed();
             if (w.listsDirty) w.Compact();
@@ -197,12 +245,15 @@ void Engine::RunPhase(FramePhase phase) {
                 w.PerformLoad(load->name, load->op);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     for (auto& h : hooks_[static_cast<int>(phase)]) h();
 }
 
-void Engine::Step() { Step(config_.fixedFrameTime); }
+void Engine::Step() {
+    Step(config_.fixedFrameTime);
+}
 
 void Engine::Step(double dt) {
     World& w = World::Get();

@@ -95,7 +95,8 @@ Routine::promise_type::NestedAwaiter Routine::promise_type::await_transform(Rout
     return NestedAwaiter(child.Release(), state);
 }
 
-std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(std::coroutine_handle<> parent) noexcept {
+std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(
+    std::coroutine_handle<> parent) noexcept {
     promise_type& p = child.promise();
     p.state = state;
     p.parent = parent;
@@ -103,7 +104,9 @@ std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(std:
     return child;
 }
 
-bool RoutineHandle::IsRunning() const { return state_ && !state_->done && !state_->stopped; }
+bool RoutineHandle::IsRunning() const {
+    return state_ && !state_->done && !state_->stopped;
+}
 
 RoutineState::~RoutineState() {
     if (root) root.destroy();
@@ -181,12 +184,23 @@ void World::RunRoutines(bool endOfFrame) {
             bool ready = true;
             try {
                 switch (s->wait) {
-                    case WaitKind::Seconds: ready = time - s->waitStart + kTimeSlack >= s->waitFor; break;
-                    case WaitKind::SecondsRealtime: ready = realtime - s->waitStart + kTimeSlack >= s->waitFor; break;
-                    case WaitKind::Until: ready = !s->predicate || s->predicate(); break;
-                    case WaitKind::While: ready = !s->predicate || !s->predicate(); break;
-                    case WaitKind::Routine: ready = !s->waitOn || s->waitOn->done || s->waitOn->stopped; break;
-                    default: break;
+                    case WaitKind::Seconds:
+                        ready = time - s->waitStart + kTimeSlack >= s->waitFor;
+                        break;
+                    case WaitKind::SecondsRealtime:
+                        ready = realtime - s->waitStart + kTimeSlack >= s->waitFor;
+                        break;
+                    case WaitKind::Until:
+                        ready = !s->predicate || s->predicate();
+                        break;
+                    case WaitKind::While:
+                        ready = !s->predicate || !s->predicate();
+                        break;
+                    case WaitKind::Routine:
+                        ready = !s->waitOn || s->waitOn->done || s->waitOn->stopped;
+                        break;
+                    default:
+                        break;
                 }
             } catch (...) {
                 ReportStepException(s->ownerRaw, "routine wait");
@@ -260,7 +274,9 @@ void Component::StopCoroutine(std::string_view name) {
         if (w.routines[i]->ownerRaw == this && w.routines[i]->name == name) w.Stop(w.routines[i].get());
 }
 
-void Component::StopAllCoroutines() { World::Get().StopRoutinesOf(this); }
+void Component::StopAllCoroutines() {
+    World::Get().StopRoutinesOf(this);
+}
 
 void Component::Invoke(std::string name, float delaySeconds, std::function<void()> call) {
     World& w = World::Get();
@@ -289,8 +305,12 @@ void Component::InvokeRepeating(std::string name, float delaySeconds, float peri
     d.period = periodSeconds;
 }
 
-void Component::CancelInvoke() { World::Get().CancelCalls(this, {}, true); }
-void Component::CancelInvoke(std::string_view name) { World::Get().CancelCalls(this, name, false); }
+void Component::CancelInvoke() {
+    World::Get().CancelCalls(this, {}, true);
+}
+void Component::CancelInvoke(std::string_view name) {
+    World::Get().CancelCalls(this, name, false);
+}
 
 bool Component::IsInvoking() const {
     for (auto& d : World::Get().delayedCalls)

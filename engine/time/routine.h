@@ -41,7 +41,7 @@ struct EndOfFrame {};
 
 /// Handle to a started routine; empty when the start failed. Compares by identity.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     /// True while the routine has neither finished nor been stopped.
@@ -50,7 +50,7 @@ public:
     friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) { return a.state_ == b.state_; }
     const std::shared_ptr<RoutineState>& state() const { return state_; }
 
-private:
+  private:
     std::shared_ptr<RoutineState> state_;
 };
 
@@ -61,13 +61,13 @@ struct WaitRoutine {
 
 /// The coroutine type of a stepped routine. Move-only; owns its frame until started.
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
     struct promise_type {
-        RoutineState* state = nullptr;       ///< set when started or awaited
-        std::coroutine_handle<> parent;      ///< routine awaiting this one, if nested
+        RoutineState* state = nullptr;   ///< set when started or awaited
+        std::coroutine_handle<> parent;  ///< routine awaiting this one, if nested
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
@@ -127,7 +127,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
 };

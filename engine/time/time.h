@@ -48,7 +48,7 @@ const char* FramePhaseName(FramePhase phase);
 
 /// The run's clocks, read by components. Seconds throughout.
 class Time {
-public:
+  public:
     /// Scaled seconds of the current frame (fixedDeltaTime inside FixedUpdate).
     static float deltaTime();
     static float unscaledDeltaTime();
@@ -71,15 +71,15 @@ public:
 
 /// Actions posted from any thread run on the main thread in the next MainThreadQueue phase.
 class MainThread {
-public:
+  public:
     static void Enqueue(std::function<void()> action);
     static size_t Pending();
 };
 
 struct EngineConfig {
-    std::string dataPath;             ///< private data folder; empty keeps preferences in memory
-    std::string streamingAssetsPath;  ///< folder of streaming assets
-    std::string resourcesPath;        ///< folder of resource files found by path
+    std::string dataPath;                ///< private data folder; empty keeps preferences in memory
+    std::string streamingAssetsPath;     ///< folder of streaming assets
+    std::string resourcesPath;           ///< folder of resource files found by path
     double fixedFrameTime = 1.0 / 60.0;  ///< frame time of Step() without an argument
     uint32_t seed = 0;
     int screenWidth = 1280;
@@ -89,7 +89,7 @@ struct EngineConfig {
 /// Owns one run: constructing an Engine starts a new run (every run-reset runs), destroying it ends the
 /// run (every object's destroy step runs). One Engine exists at a time.
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -121,7 +121,7 @@ public:
     /// Called at the start of every phase (tests record the frame order with it).
     void SetPhaseObserver(std::function<void(FramePhase)> observer) { observer_ = std::move(observer); }
 
-private:
+  private:
     void RunPhase(FramePhase phase);
     EngineConfig config_;
     bool quitting_ = false;

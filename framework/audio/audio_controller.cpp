@@ -5,10 +5,10 @@
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
 #include "engine/time/random.h"
-#include "framework/singletons/do_not_destroy_util.h"
 #include "framework/audio/other_audio_sources.h"
 #include "framework/audio/talker.h"
 #include "framework/audio/user_settings.h"
+#include "framework/singletons/do_not_destroy_util.h"
 
 // AudioController ---------------------------------------------------------------------------------------
 

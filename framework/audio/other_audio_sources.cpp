@@ -2,8 +2,8 @@
 
 #include "engine/core/events.h"
 #include "engine/time/random.h"
-#include "framework/hooks.h"
 #include "framework/audio/user_settings.h"
+#include "framework/hooks.h"
 
 void OtherAudioSources::Awake() {
     if (OtherAudioSources* other = (*Instance).Get(); other && other != this) {

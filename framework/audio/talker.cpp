@@ -8,10 +8,10 @@
 #include "engine/time/random.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
-#include "framework/singletons/do_not_destroy_util.h"
-#include "framework/hooks.h"
-#include "framework/helpers/log_to_gui.h"
 #include "framework/audio/user_settings.h"
+#include "framework/helpers/log_to_gui.h"
+#include "framework/hooks.h"
+#include "framework/singletons/do_not_destroy_util.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "engine/debug/debug.h"
 #include "engine/scene/scene.h"
-#include "framework/hooks.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/hooks.h"
 #include "framework/startup/user_input.h"
 
 void CustomButton::OnClickHandle() {

@@ -6,13 +6,13 @@
 #include "engine/storage/storage.h"
 #include "engine/time/clock.h"
 #include "engine/tween/tween.h"
-#include "framework/startup/app_constants.h"
-#include "framework/startup/game_scene_changer.h"
-#include "framework/hooks.h"
-#include "framework/startup/local_storage.h"
-#include "framework/main_menu/main_scene_animator.h"
 #include "framework/audio/other_audio_sources.h"
 #include "framework/audio/talker.h"
+#include "framework/hooks.h"
+#include "framework/main_menu/main_scene_animator.h"
+#include "framework/startup/app_constants.h"
+#include "framework/startup/game_scene_changer.h"
+#include "framework/startup/local_storage.h"
 
 using engine::PlayerPrefs;
 

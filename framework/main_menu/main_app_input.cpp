@@ -6,14 +6,14 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/storage/storage.h"
-#include "framework/startup/app_constants.h"
-#include "framework/buttons/button_animator_handler.h"
-#include "framework/popups/dialog_box_creator.h"
-#include "framework/helpers/helpers.h"
-#include "framework/hooks.h"
-#include "framework/helpers/log_to_gui.h"
-#include "framework/effects/particle_manager.h"
 #include "framework/audio/user_settings.h"
+#include "framework/buttons/button_animator_handler.h"
+#include "framework/effects/particle_manager.h"
+#include "framework/helpers/helpers.h"
+#include "framework/helpers/log_to_gui.h"
+#include "framework/hooks.h"
+#include "framework/popups/dialog_box_creator.h"
+#include "framework/startup/app_constants.h"
 
 using engine::PlayerPrefs;
 

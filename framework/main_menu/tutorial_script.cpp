@@ -5,8 +5,8 @@
 #include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/time/time.h"
-#include "framework/startup/app_constants.h"
 #include "framework/main_menu/newscrollfunctionality.h"
+#include "framework/startup/app_constants.h"
 
 void TutorialScript::Start() {
     engine::Canvas::ForceUpdateCanvases();

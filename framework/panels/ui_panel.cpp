@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/debug/debug.h"
-#include "framework/helpers/component_extensions.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/helpers/component_extensions.h"
 
 using namespace engine;
 

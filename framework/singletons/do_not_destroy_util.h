@@ -3,7 +3,7 @@
 #include "engine/core/core.h"
 
 class DoNotDestroyUtil : public engine::Component {
-public:
+  public:
     /// The last util to wake.
     static inline engine::RunValue<engine::Ref<DoNotDestroyUtil>> instance{};
 
@@ -15,20 +15,20 @@ public:
 
 /// A persistent canvas root: the first one registers and survives; a later copy destroys its object.
 class DontDestroy_Canvas : public engine::Component {
-public:
+  public:
     static DontDestroy_Canvas* Instance() { return (*_instance).Get(); }
     void Awake() override;
 
-private:
+  private:
     static inline engine::RunValue<engine::Ref<DontDestroy_Canvas>> _instance{};
 };
 
 /// A persistent object root, guarded like DontDestroy_Canvas.
 class DontDestroy_Object : public engine::Component {
-public:
+  public:
     static DontDestroy_Object* Instance() { return (*_instance).Get(); }
     void Awake() override;
 
-private:
+  private:
     static inline engine::RunValue<engine::Ref<DontDestroy_Object>> _instance{};
 };

@@ -49,7 +49,9 @@ void AppStateHub::SetCallbacks(std::function<void(bool)> onAppPause, std::functi
     if (onAppQuit) onQuit_.push_back(std::move(onAppQuit));
 }
 
-void AppStateHub::Start() { DoNotDestroyUtil::DontDestroyChildOnLoad(gameObject()); }
+void AppStateHub::Start() {
+    DoNotDestroyUtil::DontDestroyChildOnLoad(gameObject());
+}
 
 void AppStateHub::OnApplicationPause(bool paused) {
     for (auto& f : onPause_) f(paused);

@@ -17,7 +17,7 @@ struct ICoroutineService {
 
 /// A routine host on an object "CoroutineRunner" of the current scene.
 class CoroutineService : public engine::Component, public ICoroutineService {
-public:
+  public:
     /// The shared host, created on first use.
     static CoroutineService* GetGenericInstance();
     /// Another host on a new object.
@@ -44,7 +44,7 @@ struct ICoroutineObjService : ICoroutineService {
 
 /// A routine host whose object survives scene loads.
 class AppCoroutine : public engine::Component, public ICoroutineObjService {
-public:
+  public:
     static AppCoroutine* GetInstance(const std::string& name);
     /// The shared host "GENERIC", created on first use.
     static AppCoroutine* GetGenericInstance();
@@ -62,14 +62,14 @@ namespace norv::appstate {
 
 /// Forwards the app's pause and quit notices to the actions it was given.
 class AppStateHub : public engine::Component {
-public:
+  public:
     static AppStateHub* GenericInstance();
     void SetCallbacks(std::function<void(bool)> onAppPause, std::function<void()> onAppQuit);
     void Start() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-private:
+  private:
     std::vector<std::function<void(bool)>> onPause_;
     std::vector<std::function<void()>> onQuit_;
 };
@@ -78,14 +78,14 @@ private:
 
 /// Runs, each frame, the actions any thread queued.
 class RunOnMainThread : public engine::Component {
-public:
+  public:
     /// The host, created on first use (main thread only).
     static RunOnMainThread* Instance();
     /// Queues an action; safe from any thread. The actions run once a host exists.
     static void Enqueue(std::function<void()> action);
     void Update() override;
 
-private:
+  private:
     static std::mutex& Mutex();
     static std::vector<std::function<void()>>& Queue();
 };

@@ -11,7 +11,7 @@
 
 /// Marks its own object to survive scene loads when it starts.
 class DontDestroyOnLoad : public engine::Component {
-public:
+  public:
     void Start() override { engine::DontDestroyOnLoad(gameObject()); }
 };
 
@@ -23,7 +23,7 @@ bool Quitting();
 
 template <class T>
 class GenericSingleton : public engine::Component {
-public:
+  public:
     /// The registered instance; searched for, or created, when there is none. Null once the app quits.
     static T* Instance() {
         if (T* t = (*_instance).Get()) return t;
@@ -69,7 +69,7 @@ public:
 
     void OnApplicationQuit() override { *_instance = nullptr; }
 
-protected:
+  protected:
     static inline engine::RunValue<engine::Ref<T>> _instance{};
     static inline engine::RunValue<bool> isSpawnedAlready{false};
     static inline engine::RunValue<engine::Ref<engine::GameObject>> _persistantContainer{};
@@ -78,6 +78,6 @@ protected:
 
 template <class T>
 class GenericManager : public GenericSingleton<T> {
-public:
+  public:
     bool IsPersistant() const override { return true; }
 };

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "engine/core/core.h"
-#include "framework/singletons/do_not_destroy_util.h"
 #include "framework/helpers/type_name.h"
+#include "framework/singletons/do_not_destroy_util.h"
 
 template <class T>
 class MBSingleton : public engine::Component {
-public:
+  public:
     /// The registered instance; created (an object named after T's full type name) when there is none.
     static T* instance() {
         if (T* t = (*_instance).Get()) return t;
@@ -29,6 +29,6 @@ public:
         DoNotDestroyUtil::DontDestroyChildOnLoad(gameObject());
     }
 
-protected:
+  protected:
     static inline engine::RunValue<engine::Ref<T>> _instance{};
 };

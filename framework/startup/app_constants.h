@@ -7,7 +7,7 @@
 #include "engine/core/run.h"
 
 class AppConstants {
-public:
+  public:
     static constexpr float PROMO_DELAY = 5.0f;
     /// True in a run that started with no "firsttime" preference (FirstScript sets it).
     static inline engine::RunValue<bool> IS_FIRST_TIME{true};
@@ -37,6 +37,6 @@ public:
     static void SetPromoVersion(float v);
     static bool IsGameScene(std::string_view sceneName);
 
-private:
+  private:
     static inline engine::RunValue<float> mainScenePos_{0.0f};
 };

@@ -3,8 +3,8 @@
 #include "engine/debug/debug.h"
 #include "engine/scene/scene.h"
 #include "engine/time/time.h"
-#include "framework/singletons/do_not_destroy_util.h"
 #include "framework/hooks.h"
+#include "framework/singletons/do_not_destroy_util.h"
 #include "framework/startup/scene_delegates.h"
 
 namespace {
@@ -31,7 +31,8 @@ void GameSceneChanger::Start() {
                         &d->WordPlayGame})
             e->Subscribe([this] { SetNone(); }, self);
     } else {
-        engine::Debug::LogError("Error::GameSceneChanger::Start:: no SceneDelegates; scenes will not fade in");
+        engine::Debug::LogError(
+            "Error::GameSceneChanger::Start:: no SceneDelegates; scenes will not fade in");
     }
     // A load that cannot happen would leave the screen black with input blocked: fade back in instead.
     failedToken_ = engine::SceneManager::sceneLoadFailed.Subscribe(
@@ -55,7 +56,9 @@ void GameSceneChanger::Start() {
     }
 }
 
-void GameSceneChanger::OnDestroy() { engine::SceneManager::sceneLoadFailed.Unsubscribe(failedToken_); }
+void GameSceneChanger::OnDestroy() {
+    engine::SceneManager::sceneLoadFailed.Unsubscribe(failedToken_);
+}
 
 engine::Image* GameSceneChanger::OverlayImage() {
     if (!_image) _image = GetComponent<engine::Image>();
@@ -71,11 +74,17 @@ void GameSceneChanger::SetAlpha(float a) {
     if (engine::CanvasGroup* g = cg.Get()) g->alpha = engine::Mathf::Clamp01(a);
 }
 
-bool GameSceneChanger::IsOverlayOn() const { return _image && _image->enabled(); }
+bool GameSceneChanger::IsOverlayOn() const {
+    return _image && _image->enabled();
+}
 
-bool GameSceneChanger::IsBlockingInput() const { return IsOverlayOn() && _image->raycastTarget; }
+bool GameSceneChanger::IsBlockingInput() const {
+    return IsOverlayOn() && _image->raycastTarget;
+}
 
-float GameSceneChanger::OverlayAlpha() const { return cg ? cg->alpha : 0.0f; }
+float GameSceneChanger::OverlayAlpha() const {
+    return cg ? cg->alpha : 0.0f;
+}
 
 void GameSceneChanger::StartFadeOut() {
     if (fadeOut_.IsRunning()) return;

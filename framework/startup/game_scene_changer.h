@@ -10,7 +10,7 @@
 #include "engine/ui/ui.h"
 
 class GameSceneChanger : public engine::Component {
-public:
+  public:
     static inline engine::RunValue<engine::Ref<GameSceneChanger>> Instance{};
 
     std::string nextScene;  ///< empty: no change pending
@@ -56,7 +56,7 @@ public:
     /// A fade-out running or its load not yet done.
     bool IsChangePending() const { return fadeOut_.IsRunning() || loadPending_; }
 
-private:
+  private:
     void OnSceneLoad();
     void StartFadeOut();
     void StartFadeIn();

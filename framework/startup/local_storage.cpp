@@ -16,7 +16,9 @@ void LocalStorage::UpdateSessionCount() {
     IncreaseCounter("SessionCounter", 1);
 }
 
-int LocalStorage::GetSessionCount() { return PlayerPrefs::GetInt("SessionCounter", 0); }
+int LocalStorage::GetSessionCount() {
+    return PlayerPrefs::GetInt("SessionCounter", 0);
+}
 
 void LocalStorage::IncreaseCounter(const std::string& key, int val) {
     if (key.empty()) return;
@@ -46,11 +48,21 @@ bool LocalStorage::IsRateUsApplicable() {
     return GetSessionCount() >= PlayerPrefs::GetInt("RateUsCounter_", 5);
 }
 
-void LocalStorage::SetNextRateUsCount(int n) { SetCounter("RateUsCounter_", GetSessionCount() + n); }
-void LocalStorage::SetIsAppRated(int v) { SetCounter("hasratedapp", v); }
-int LocalStorage::GetDaysSinceInstalled() { return PlayerPrefs::GetInt("DaysSinceInstalled", 0); }
-bool LocalStorage::GetBool(const std::string& key) { return PlayerPrefs::GetInt(key, 0) == 1; }
-void LocalStorage::SetBool(const std::string& key, bool v) { PlayerPrefs::SetInt(key, v ? 1 : 0); }
+void LocalStorage::SetNextRateUsCount(int n) {
+    SetCounter("RateUsCounter_", GetSessionCount() + n);
+}
+void LocalStorage::SetIsAppRated(int v) {
+    SetCounter("hasratedapp", v);
+}
+int LocalStorage::GetDaysSinceInstalled() {
+    return PlayerPrefs::GetInt("DaysSinceInstalled", 0);
+}
+bool LocalStorage::GetBool(const std::string& key) {
+    return PlayerPrefs::GetInt(key, 0) == 1;
+}
+void LocalStorage::SetBool(const std::string& key, bool v) {
+    PlayerPrefs::SetInt(key, v ? 1 : 0);
+}
 
 void LocalStorage::DeleteFolder(const std::string& path) {
     if (engine::Directory::Exists(path)) engine::Directory::Delete(path, true);
@@ -74,7 +86,9 @@ std::optional<engine::DateTime> StoredDateTime(const std::string& prefix) {
 }
 }  // namespace
 
-bool DateUtils::HasDateTime(const std::string& prefix) { return StoredDateTime(prefix).has_value(); }
+bool DateUtils::HasDateTime(const std::string& prefix) {
+    return StoredDateTime(prefix).has_value();
+}
 
 engine::DateTime DateUtils::GetDateTime(const std::string& prefix) {
     return StoredDateTime(prefix).value_or(engine::Clock::UtcNow());
@@ -91,13 +105,21 @@ engine::DateTime DateTimeExtensions::FromUnixTime(const std::string& seconds) {
     return engine::DateTime::FromUnixSeconds(s.value_or(0.0)).ToLocalTime();
 }
 
-double DateTimeExtensions::ToUnixTimeDouble(engine::DateTime time) { return time.ToUniversalTime().ToUnixSeconds(); }
+double DateTimeExtensions::ToUnixTimeDouble(engine::DateTime time) {
+    return time.ToUniversalTime().ToUnixSeconds();
+}
 
-void Timer::StartTimer() { watch_ = std::make_shared<engine::Stopwatch>(engine::Stopwatch::StartNew()); }
+void Timer::StartTimer() {
+    watch_ = std::make_shared<engine::Stopwatch>(engine::Stopwatch::StartNew());
+}
 
-bool Timer::IsTimerDone(float bufferPeriod) const { return !watch_ || watch_->ElapsedSeconds() >= bufferPeriod; }
+bool Timer::IsTimerDone(float bufferPeriod) const {
+    return !watch_ || watch_->ElapsedSeconds() >= bufferPeriod;
+}
 
-double Timer::ElapsedSeconds() const { return watch_ ? watch_->ElapsedSeconds() : 0.0; }
+double Timer::ElapsedSeconds() const {
+    return watch_ ? watch_->ElapsedSeconds() : 0.0;
+}
 
 bool PimInternet::CheckInternet() {
     std::string url = AppHooks::InternetCheckUrl ? AppHooks::InternetCheckUrl() : std::string();

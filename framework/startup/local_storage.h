@@ -6,7 +6,7 @@
 #include "engine/time/clock.h"
 
 class LocalStorage {
-public:
+  public:
     /// Logs the count, then raises "SessionCounter" by one.
     static void UpdateSessionCount();
     static int GetSessionCount();
@@ -25,7 +25,7 @@ public:
 };
 
 class DateUtils {
-public:
+  public:
     /// Six int preferences prefix + "year" ... "second", then the store is saved.
     static void SaveDateTime(const std::string& prefix, engine::DateTime time);
     /// The stored stamp as UTC; the current UTC time when the six values form no valid date.
@@ -37,7 +37,7 @@ public:
 };
 
 class DateTimeExtensions {
-public:
+  public:
     /// 1970-01-01 UTC plus the seconds in the text (fractions allowed), as local time. Text that is no
     /// number is logged and counts as 0.
     static engine::DateTime FromUnixTime(const std::string& seconds);
@@ -47,20 +47,20 @@ public:
 
 /// A stopwatch for buffer periods and prompt intervals; absent until the first StartTimer.
 class Timer {
-public:
+  public:
     /// A new stopwatch replaces the old one and starts.
     void StartTimer();
     /// True when never started; else elapsed seconds >= bufferPeriod.
     bool IsTimerDone(float bufferPeriod) const;
     double ElapsedSeconds() const;
 
-private:
+  private:
     std::shared_ptr<engine::Stopwatch> watch_;
 };
 
 /// The connectivity probe.
 class PimInternet {
-public:
+  public:
     /// Probes on every read; nothing is cached.
     static bool Status() { return CheckInternet(); }
     /// Opens the configured address and reports whether it answered. Blocks until then.

@@ -15,13 +15,17 @@ void SceneDelegates::Start() {
         [this](engine::Scene s, engine::LoadSceneMode) { Dispatch(s); }, engine::Ref<engine::Object>(this));
 }
 
-void SceneDelegates::OnDestroy() { engine::SceneManager::sceneLoaded.Unsubscribe(token_); }
+void SceneDelegates::OnDestroy() {
+    engine::SceneManager::sceneLoaded.Unsubscribe(token_);
+}
 
 void SceneDelegates::OnSceneLoaded(OnSceneLoad& e) {
     if (!e.Empty()) e.Invoke();
 }
 
-std::string SceneDelegates::GetCurrentSceneName() { return engine::SceneManager::GetActiveScene().name; }
+std::string SceneDelegates::GetCurrentSceneName() {
+    return engine::SceneManager::GetActiveScene().name;
+}
 
 SceneDelegates::OnSceneLoad& SceneDelegates::EventFor(const std::string& n) {
     if (n == "IntroScene") return IntroScene;

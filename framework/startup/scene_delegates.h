@@ -6,7 +6,7 @@
 #include "engine/scene/scene.h"
 
 class SceneDelegates : public engine::Component {
-public:
+  public:
     using OnSceneLoad = engine::Event<>;
     static inline engine::RunValue<engine::Ref<SceneDelegates>> Instance{};
 
@@ -24,7 +24,7 @@ public:
     /// The category event for a scene name.
     OnSceneLoad& EventFor(const std::string& sceneName);
 
-private:
+  private:
     void Dispatch(engine::Scene scene);
     engine::EventToken token_ = 0;
 };

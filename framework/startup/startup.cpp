@@ -4,8 +4,8 @@
 #include "engine/debug/debug.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
-#include "framework/startup/app_constants.h"
 #include "framework/hooks.h"
+#include "framework/startup/app_constants.h"
 #include "framework/startup/scene_delegates.h"
 
 using engine::PlayerPrefs;
@@ -17,8 +17,10 @@ void FirstScript::Awake() {
     engine::Application::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
     engine::Debug::SetEnabled(PlayerPrefs::HasKey(AppConstants::APP_LOGEVENT));
     if (AppHooks::InitializeAdIds) AppHooks::InitializeAdIds();
-    if (!PlayerPrefs::HasKey(AppConstants::PLAY_ACTIVITY_COUNT)) PlayerPrefs::SetInt(AppConstants::PLAY_ACTIVITY_COUNT, 0);
-    if (!PlayerPrefs::HasKey(AppConstants::SHOW_AD_COUNT)) PlayerPrefs::SetInt(AppConstants::SHOW_AD_COUNT, 0);
+    if (!PlayerPrefs::HasKey(AppConstants::PLAY_ACTIVITY_COUNT))
+        PlayerPrefs::SetInt(AppConstants::PLAY_ACTIVITY_COUNT, 0);
+    if (!PlayerPrefs::HasKey(AppConstants::SHOW_AD_COUNT))
+        PlayerPrefs::SetInt(AppConstants::SHOW_AD_COUNT, 0);
     LocalStorage::UpdateDaysSinceInstalled();
     engine::Application::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
     PlayerPrefs::SetFloat(AppConstants::MAIN_SCROLL_POS_KEY, 0.0f);
@@ -32,12 +34,15 @@ void MainSceneLauncher::Start() {
     if (SceneDelegates* d = (*SceneDelegates::Instance).Get())
         initToken_ = d->MainScene.Subscribe([this] { Init(); }, engine::Ref<engine::Object>(this));
     else
-        engine::Debug::LogError("Error::MainSceneLauncher::Start:: no SceneDelegates; the session is not counted");
+        engine::Debug::LogError(
+            "Error::MainSceneLauncher::Start:: no SceneDelegates; the session is not counted");
     PlayerPrefs::SetInt("GameVersion", GAME_VERSION);
     Invoke("DelayInLoad", 0.2f, [this] { DelayInLoad(); });
 }
 
-void MainSceneLauncher::DelayInLoad() { a = engine::SceneManager::LoadSceneAsync("MainScene"); }
+void MainSceneLauncher::DelayInLoad() {
+    a = engine::SceneManager::LoadSceneAsync("MainScene");
+}
 
 void MainSceneLauncher::Init() {
     LocalStorage::UpdateSessionCount();

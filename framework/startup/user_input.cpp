@@ -4,8 +4,8 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
-#include "framework/startup/game_scene_changer.h"
 #include "framework/hooks.h"
+#include "framework/startup/game_scene_changer.h"
 
 void UserInput::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
@@ -15,7 +15,9 @@ void UserInput::Update() {
     if (engine::Input::GetMouseButtonDown(0)) OnMouseButtonDown();
 }
 
-bool UserInput::IsPointerOverUIObject() { return engine::EventSystem::IsPointerOverGameObject(); }
+bool UserInput::IsPointerOverUIObject() {
+    return engine::EventSystem::IsPointerOverGameObject();
+}
 
 void GameInput::OnEscapePress() {
     UserInput::OnEscapePress();
@@ -44,7 +46,8 @@ void EscapeListener::escapeclosepanel() {
         if (GameSceneChanger* c = (*GameSceneChanger::Instance).Get()) c->Navigate();
     }
     engine::GameObject* menu = menusc.Get();
-    engine::Debug::Log(menu && menu->activeInHierarchy() ? "EscapeListener .. . .. .2" : "EscapeListener .. . .. .3");
+    engine::Debug::Log(menu && menu->activeInHierarchy() ? "EscapeListener .. . .. .2"
+                                                         : "EscapeListener .. . .. .3");
     engine::Debug::Log("EscapeListener .. . .. .END ");
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/core.h"
 
 class UserInput : public engine::Component {
-public:
+  public:
     /// The last one to wake.
     static inline engine::RunValue<engine::Ref<UserInput>> Instance{};
     std::string sceneName = "MainScene";
@@ -22,14 +22,14 @@ public:
 
 /// The simplest user: the back key goes home.
 class GameInput : public UserInput {
-public:
+  public:
     void OnEscapePress() override;
 };
 
 /// The back key of activity scenes: the activity's own back when its screen is showing, else whatever the
 /// navigation button does.
 class EscapeListener : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> activitysc;
     engine::Ref<engine::GameObject> menusc;
     void Update() override;
@@ -39,7 +39,7 @@ public:
 namespace NSMainScene {
 /// A button's action: change to a named scene.
 class ChangeScene : public engine::Component {
-public:
+  public:
     std::string sceneName;
     bool autoFadeOut = true;
     void LoadScene();

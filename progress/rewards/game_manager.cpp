@@ -5,8 +5,8 @@
 
 #include "engine/debug/debug.h"
 #include "engine/render/render.h"
-#include "framework/startup/game_scene_changer.h"
 #include "framework/helpers/log_to_gui.h"
+#include "framework/startup/game_scene_changer.h"
 #include "progress/rewards/reward_lists.h"
 
 namespace NSReward {

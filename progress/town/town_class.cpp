@@ -2,8 +2,8 @@
 
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
-#include "framework/singletons/do_not_destroy_util.h"
 #include "framework/helpers/log_to_gui.h"
+#include "framework/singletons/do_not_destroy_util.h"
 #include "progress/profile/profile_constants.h"
 #include "progress/profile/saved_lists.h"
 

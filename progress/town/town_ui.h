@@ -10,8 +10,8 @@
 #include "engine/core/events.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
-#include "framework/panels/generic_panel.h"
 #include "framework/helpers/roles.h"
+#include "framework/panels/generic_panel.h"
 #include "progress/profile/profile_class.h"
 #include "progress/profile/profile_manager.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/debug/gui.h"
 #include "engine/storage/storage.h"
-#include "framework/startup/app_constants.h"
 #include "framework/singletons/do_not_destroy_util.h"
+#include "framework/startup/app_constants.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/norv_ads_handler.h"
 

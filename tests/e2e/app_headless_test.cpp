@@ -15,10 +15,12 @@ using tessel::test::RunApp;
 
 TEST(AppHeadless, RunsFramesAndLeavesThePreferenceStore) {
     tessel::test::TempDir d;
-    ASSERT_EQ(RunApp({"--headless", "--frames", "10", "--data", d.path(), "--log", d.path() + "/log.txt"}), 0);
+    ASSERT_EQ(RunApp({"--headless", "--frames", "10", "--data", d.path(), "--log", d.path() + "/log.txt"}),
+              0);
     auto prefs = nlohmann::json::parse(tessel::test::ReadFileText(d.path() + "/prefs.json"), nullptr, false);
     ASSERT_TRUE(prefs.is_object());
-    for (const char* section : {"ints", "floats", "strings"}) EXPECT_TRUE(prefs[section].is_object()) << section;
+    for (const char* section : {"ints", "floats", "strings"})
+        EXPECT_TRUE(prefs[section].is_object()) << section;
 }
 
 TEST(AppHeadless, RefusesBadOptionsAndBadScripts) {
@@ -27,9 +29,11 @@ TEST(AppHeadless, RefusesBadOptionsAndBadScripts) {
     EXPECT_EQ(RunApp({"--headless", "--bogus"}), 2);
     EXPECT_EQ(RunApp({"--headless", "--size", "10"}), 2);
     std::ofstream(d.path() + "/bad.txt") << "at 1 tap 10\n";
-    EXPECT_EQ(RunApp({"--headless", "--frames", "1", "--data", d.path(), "--script", d.path() + "/bad.txt"}), 2);
+    EXPECT_EQ(RunApp({"--headless", "--frames", "1", "--data", d.path(), "--script", d.path() + "/bad.txt"}),
+              2);
     std::ofstream(d.path() + "/good.txt") << "# a comment\nat 0.1 tap 10 10\nat 0.2 key back\n";
-    EXPECT_EQ(RunApp({"--headless", "--frames", "30", "--data", d.path(), "--script", d.path() + "/good.txt"}), 0);
+    EXPECT_EQ(
+        RunApp({"--headless", "--frames", "30", "--data", d.path(), "--script", d.path() + "/good.txt"}), 0);
 }
 
 }  // namespace

@@ -15,14 +15,19 @@ nlohmann::json Prefs(const std::string& dir) {
 
 TEST(Launch, FirstAndSecondRunLeaveTheirCountersAndEndInTheMainMenu) {
     tessel::test::TempDir d;
-    ASSERT_EQ(tessel::test::RunApp({"--headless", "--frames", "120", "--data", d.path(), "--log", d.path() + "/1.log"}),
+    ASSERT_EQ(tessel::test::RunApp(
+                  {"--headless", "--frames", "120", "--data", d.path(), "--log", d.path() + "/1.log"}),
               0);
     auto p = Prefs(d.path());
     ASSERT_TRUE(p.is_object());
     const auto& ints = p["ints"];
-    for (auto [key, value] : std::initializer_list<std::pair<const char*, int>>{
-             {"firsttime", 1}, {"ScrollerSession", 0}, {"play_activity_count", 0}, {"show_ad_count", 0},
-             {"GameVersion", 51}, {"DaysSinceInstalled", 0}, {"SessionCounter", 1}})
+    for (auto [key, value] : std::initializer_list<std::pair<const char*, int>>{{"firsttime", 1},
+                                                                                {"ScrollerSession", 0},
+                                                                                {"play_activity_count", 0},
+                                                                                {"show_ad_count", 0},
+                                                                                {"GameVersion", 51},
+                                                                                {"DaysSinceInstalled", 0},
+                                                                                {"SessionCounter", 1}})
         EXPECT_EQ(ints.value(key, -1), value) << key;
     for (const char* part : {"year", "month", "day", "hour", "minute", "second"})
         EXPECT_TRUE(ints.contains(std::string("InstallTimeStamp_") + part)) << part;
@@ -35,7 +40,8 @@ TEST(Launch, FirstAndSecondRunLeaveTheirCountersAndEndInTheMainMenu) {
     ASSERT_NE(last, std::string::npos);
     EXPECT_EQ(log1.substr(last, 23), "scene loaded: MainScene") << "the run ends in the main menu";
 
-    ASSERT_EQ(tessel::test::RunApp({"--headless", "--frames", "120", "--data", d.path(), "--log", d.path() + "/2.log"}),
+    ASSERT_EQ(tessel::test::RunApp(
+                  {"--headless", "--frames", "120", "--data", d.path(), "--log", d.path() + "/2.log"}),
               0);
     auto q = Prefs(d.path());
     EXPECT_EQ(q["ints"].value("SessionCounter", -1), 2);

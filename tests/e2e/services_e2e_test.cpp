@@ -26,7 +26,8 @@ using tessel::test::WriteFileText;
 
 TEST(ServicesRun, WithoutDataFilesTheFetchIsDefaultTheAdManagerStartsAndTheSessionIsReported) {
     TempDir d;
-    ASSERT_EQ(RunApp({"--headless", "--frames", "120", "--data", d.path(), "--log", d.path() + "/run.log"}), 0);
+    ASSERT_EQ(RunApp({"--headless", "--frames", "120", "--data", d.path(), "--log", d.path() + "/run.log"}),
+              0);
     const std::string log = ReadFileText(d.path() + "/run.log");
     EXPECT_NE(log.find("No settings loaded this session; using default values."), std::string::npos);
     EXPECT_EQ(log.find("New settings loaded this session"), std::string::npos);
@@ -68,7 +69,8 @@ class RemoteBufferRun : public tessel::test::EngineTest {
 };
 
 TEST_F(RemoteBufferRun, ASettingsFileSetsTheInterstitialBufferTheFacadeHonours) {
-    WriteFileText(dataPath() + "/remote-settings.json", R"({"AD_BUFFER_PERIOD": 5, "BANNER_AD_BUFFER_PERIOD": 0})");
+    WriteFileText(dataPath() + "/remote-settings.json",
+                  R"({"AD_BUFFER_PERIOD": 5, "BANNER_AD_BUFFER_PERIOD": 0})");
     engine().LoadFirstScene(content::kLaunchScene);
     StepSeconds(1.5);
     ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "MainScene");

@@ -8,7 +8,7 @@ using namespace engine;
 namespace {
 
 class Overlay : public Component {
-public:
+  public:
     void OnGUI() override {
         Gui::BeginArea(Rect{50, 50, 400, 300}, "Title", GuiStyle{14, Color::white(), "window"});
         Gui::Label(Rect{30, 30, 300, 200}, "line 1\nline 2", GuiStyle{20, Color::white(), {}});

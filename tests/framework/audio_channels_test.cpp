@@ -9,10 +9,10 @@
 #include "engine/time/random.h"
 #include "engine/ui/ui.h"
 #include "framework/audio/audio_controller.h"
-#include "framework/hooks.h"
 #include "framework/audio/other_audio_sources.h"
 #include "framework/audio/talker.h"
 #include "framework/audio/user_settings.h"
+#include "framework/hooks.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scoped_scene.h"
 

@@ -9,11 +9,11 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
+#include "framework/audio/other_audio_sources.h"
 #include "framework/buttons/animator_button.h"
 #include "framework/buttons/button_animator_handler.h"
 #include "framework/buttons/button_bases.h"
 #include "framework/hooks.h"
-#include "framework/audio/other_audio_sources.h"
 #include "framework/startup/user_input.h"
 #include "tests/support/engine_fixture.h"
 

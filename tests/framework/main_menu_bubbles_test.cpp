@@ -16,14 +16,14 @@
 #include "engine/storage/storage.h"
 #include "engine/time/clock.h"
 #include "engine/ui/ui.h"
-#include "framework/startup/app_constants.h"
-#include "framework/singletons/do_not_destroy_util.h"
-#include "framework/startup/game_scene_changer.h"
+#include "framework/audio/other_audio_sources.h"
+#include "framework/audio/talker.h"
 #include "framework/hooks.h"
 #include "framework/main_menu/bubble_manager.h"
-#include "framework/audio/other_audio_sources.h"
+#include "framework/singletons/do_not_destroy_util.h"
+#include "framework/startup/app_constants.h"
+#include "framework/startup/game_scene_changer.h"
 #include "framework/startup/scene_delegates.h"
-#include "framework/audio/talker.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scene_changer.h"
 #include "tests/support/scoped_scene.h"
@@ -45,26 +45,25 @@ constexpr double kNowUnix = 1772366400.0;
 
 class MenuBubbles : public tessel::test::EngineTest {
   protected:
-    tessel::test::ScopedScene start{
-        "MenuStart", [] {
-            GameObject* services = GameObject::Create("services");
-            services->AddComponent<DoNotDestroyUtil>();
-            services->AddComponent<SceneDelegates>();
-            engine::DontDestroyOnLoad(services);
+    tessel::test::ScopedScene start{"MenuStart", [] {
+                                        GameObject* services = GameObject::Create("services");
+                                        services->AddComponent<DoNotDestroyUtil>();
+                                        services->AddComponent<SceneDelegates>();
+                                        engine::DontDestroyOnLoad(services);
 
-            GameObject* fx = GameObject::Create("fx");
-            engine::DontDestroyOnLoad(fx);
-            fx->AddComponent<engine::AudioSource>()->playOnAwake = false;
-            fx->AddComponent<OtherAudioSources>()->button =
-                engine::AudioClip::Create("click", 2205, 1, 22050);
-            GameObject* voice = GameObject::Create("voice");
-            engine::DontDestroyOnLoad(voice);
-            auto* source = voice->AddComponent<engine::AudioSource>();
-            source->playOnAwake = false;
-            voice->AddComponent<Talker>()->audioSource = source;
+                                        GameObject* fx = GameObject::Create("fx");
+                                        engine::DontDestroyOnLoad(fx);
+                                        fx->AddComponent<engine::AudioSource>()->playOnAwake = false;
+                                        fx->AddComponent<OtherAudioSources>()->button =
+                                            engine::AudioClip::Create("click", 2205, 1, 22050);
+                                        GameObject* voice = GameObject::Create("voice");
+                                        engine::DontDestroyOnLoad(voice);
+                                        auto* source = voice->AddComponent<engine::AudioSource>();
+                                        source->playOnAwake = false;
+                                        voice->AddComponent<Talker>()->audioSource = source;
 
-            tessel::test::BuildSceneChanger();
-        }};
+                                        tessel::test::BuildSceneChanger();
+                                    }};
     tessel::test::ScopedScene menu{"MainScene", content::BuildMainScene};
     tessel::test::ScopedScene puzzle{"GamePuzzle", [] { GameObject::Create("puzzle"); }};
     tessel::test::ScopedScene rainbow{"ActivityRainbow", [] { GameObject::Create("rainbow"); }};

@@ -11,10 +11,10 @@
 #include "engine/anim/anim.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
-#include "framework/startup/app_constants.h"
 #include "framework/main_menu/newscrollfunctionality.h"
 #include "framework/main_menu/option_panel.h"
 #include "framework/main_menu/tutorial_script.h"
+#include "framework/startup/app_constants.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scoped_scene.h"
 

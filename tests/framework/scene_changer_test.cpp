@@ -1,31 +1,31 @@
+#include "tests/support/scene_changer.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
-#include "framework/singletons/do_not_destroy_util.h"
-#include "framework/startup/game_scene_changer.h"
-#include "framework/singletons/generic_singleton.h"
 #include "framework/hooks.h"
+#include "framework/singletons/do_not_destroy_util.h"
+#include "framework/singletons/generic_singleton.h"
+#include "framework/startup/game_scene_changer.h"
 #include "framework/startup/scene_delegates.h"
 #include "framework/startup/user_input.h"
 #include "tests/support/engine_fixture.h"
-#include "tests/support/scene_changer.h"
 #include "tests/support/scoped_scene.h"
 
 using engine::GameObject;
 
 namespace {
 
-
 class SceneChanger : public tessel::test::EngineTest {
-protected:
+  protected:
     tessel::test::ScopedScene start{"ChangerStart", [] {
-        GameObject* services = GameObject::Create("services");
-        services->AddComponent<DoNotDestroyUtil>();
-        services->AddComponent<SceneDelegates>();
-        engine::DontDestroyOnLoad(services);
-        tessel::test::BuildSceneChanger(0.5f, 1.0f, "canvas");
-    }};
+                                        GameObject* services = GameObject::Create("services");
+                                        services->AddComponent<DoNotDestroyUtil>();
+                                        services->AddComponent<SceneDelegates>();
+                                        engine::DontDestroyOnLoad(services);
+                                        tessel::test::BuildSceneChanger(0.5f, 1.0f, "canvas");
+                                    }};
     tessel::test::ScopedScene menu{"MainScene", [] { GameObject::Create("menu"); }};
     tessel::test::ScopedScene town{"Town", [] { GameObject::Create("town"); }};
     tessel::test::ScopedScene puzzle{"GamePuzzle", [] { GameObject::Create("puzzle"); }};
@@ -37,7 +37,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         AppHooks::PlayButtonClick = [this] { ++clicks; };
-        engine::SceneManager::sceneLoaded.Subscribe([this](engine::Scene, engine::LoadSceneMode) { ++loads; });
+        engine::SceneManager::sceneLoaded.Subscribe(
+            [this](engine::Scene, engine::LoadSceneMode) { ++loads; });
         engine().LoadFirstScene("ChangerStart");
         StepFrames(2);
         loads = 0;
@@ -143,7 +144,9 @@ TEST_F(SceneChanger, ReloadDuringAChangeKeepsOneFadeOut) {
 TEST_F(SceneChanger, CategoryEventsByName) {
     SceneDelegates* d = (*SceneDelegates::Instance).Get();
     std::vector<std::string> raised;
-    auto watch = [&](engine::Event<>& e, const char* n) { e.Subscribe([&raised, n] { raised.push_back(n); }); };
+    auto watch = [&](engine::Event<>& e, const char* n) {
+        e.Subscribe([&raised, n] { raised.push_back(n); });
+    };
     watch(d->AnyScene, "Any");
     watch(d->GameScene, "Game");
     watch(d->WordPlayGame, "WordPlay");
@@ -163,7 +166,7 @@ TEST_F(SceneChanger, CategoryEventsByName) {
 }
 
 class CountingInput : public UserInput {
-public:
+  public:
     int escapes = 0, presses = 0;
     void OnEscapePress() override { ++escapes; }
     void OnMouseButtonDown() override { ++presses; }

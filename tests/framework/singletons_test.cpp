@@ -12,22 +12,22 @@ using engine::GameObject;
 namespace {
 
 class TestManager : public GenericSingleton<TestManager> {
-public:
+  public:
     bool IsPersistant() const override { return true; }
 };
 class SceneOnlyService : public GenericSingleton<SceneOnlyService> {};
 class OwnStartService : public GenericSingleton<OwnStartService> {
-public:
+  public:
     void Start() override {}
 };
 class Launcher : public MBSingleton<Launcher> {};
 class OwnWake : public MBSingleton<OwnWake> {
-public:
+  public:
     void Awake() override {}
 };
 
 class Singletons : public tessel::test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::SceneManager::RegisterScene("SingletonScene", [] {

@@ -1,3 +1,5 @@
+#include "framework/startup/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -5,11 +7,10 @@
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
 #include "engine/time/clock.h"
-#include "framework/startup/app_constants.h"
 #include "framework/singletons/do_not_destroy_util.h"
+#include "framework/startup/app_constants.h"
 #include "framework/startup/local_storage.h"
 #include "framework/startup/scene_delegates.h"
-#include "framework/startup/startup.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scoped_scene.h"
 
@@ -19,21 +20,22 @@ using engine::PlayerPrefs;
 namespace {
 
 class Startup : public tessel::test::EngineTest {
-protected:
+  protected:
     tessel::test::ScopedScene launch{"TestLaunch", [] {
-        GameObject::Create("util")->AddComponent<DoNotDestroyUtil>();
-        GameObject* hub = GameObject::Create("hub");
-        hub->AddComponent<SceneDelegates>();
-        engine::DontDestroyOnLoad(hub);
-        GameObject::Create("first")->AddComponent<FirstScript>();
-        GameObject::Create("launcher")->AddComponent<MainSceneLauncher>();
-    }};
+                                         GameObject::Create("util")->AddComponent<DoNotDestroyUtil>();
+                                         GameObject* hub = GameObject::Create("hub");
+                                         hub->AddComponent<SceneDelegates>();
+                                         engine::DontDestroyOnLoad(hub);
+                                         GameObject::Create("first")->AddComponent<FirstScript>();
+                                         GameObject::Create("launcher")->AddComponent<MainSceneLauncher>();
+                                     }};
     tessel::test::ScopedScene menu{"MainScene", [] { GameObject::Create("menu"); }};
     tessel::test::ScopedScene other{"Town", [] {}};
 
     void SetUp() override {
         EngineTest::SetUp();
-        engine::Clock::SetFake(*engine::DateTime::FromFields(2026, 3, 1, 12, 0, 0, 0, engine::DateTimeKind::Utc), 60);
+        engine::Clock::SetFake(
+            *engine::DateTime::FromFields(2026, 3, 1, 12, 0, 0, 0, engine::DateTimeKind::Utc), 60);
     }
     /// Runs the launch scene until the main menu has loaded.
     void Launch() {
@@ -44,7 +46,9 @@ protected:
     void Relaunch(double daysLater) {
         Restart([&] {});
         engine::Clock::SetFake(
-            engine::DateTime::FromFields(2026, 3, 1, 12, 0, 0, 0, engine::DateTimeKind::Utc)->AddDays(daysLater), 60);
+            engine::DateTime::FromFields(2026, 3, 1, 12, 0, 0, 0, engine::DateTimeKind::Utc)
+                ->AddDays(daysLater),
+            60);
         Launch();
     }
 };
@@ -105,8 +109,8 @@ TEST_F(Startup, RateUsApplicabilityAndTimers) {
         int sessions;
         bool applicable;
     };
-    for (Case c : {Case{{}, {}, 4, false}, Case{{}, {}, 5, true}, Case{1, {}, 50, false}, Case{0, 7, 6, false},
-                   Case{0, 7, 7, true}}) {
+    for (Case c : {Case{{}, {}, 4, false}, Case{{}, {}, 5, true}, Case{1, {}, 50, false},
+                   Case{0, 7, 6, false}, Case{0, 7, 7, true}}) {
         PlayerPrefs::DeleteAll();
         if (c.rated) PlayerPrefs::SetInt("hasratedapp", *c.rated);
         if (c.threshold) PlayerPrefs::SetInt("RateUsCounter_", *c.threshold);

@@ -13,7 +13,7 @@ inline std::vector<std::string>& Journal() {
 }
 
 class Recorder : public engine::Component {
-public:
+  public:
     std::string label = "R";
     void Awake() override { Journal().push_back(label + ".Awake"); }
     void OnEnable() override { Journal().push_back(label + ".OnEnable"); }

@@ -8,7 +8,7 @@
 namespace tessel::test {
 
 class ScopedScene {
-public:
+  public:
     ScopedScene(std::string name, engine::SceneManager::Builder builder)
         : name_(std::move(name)), previous_(engine::SceneManager::GetBuilder(name_)) {
         engine::SceneManager::RegisterScene(name_, std::move(builder));
@@ -22,7 +22,7 @@ public:
     ScopedScene(const ScopedScene&) = delete;
     ScopedScene& operator=(const ScopedScene&) = delete;
 
-private:
+  private:
     std::string name_;
     engine::SceneManager::Builder previous_;
 };

@@ -25,16 +25,27 @@ namespace {
 //   'h' red at alpha 20 (survives whitening, stays non-opaque)
 Color32 FromChar(char c) {
     switch (c) {
-        case '#': return {0, 0, 0, 255};
-        case '.': return {255, 255, 255, 255};
-        case 'r': return {255, 0, 0, 255};
-        case 'b': return {0, 0, 255, 255};
-        case 'k': return {1, 1, 1, 255};
-        case 't': return {0, 0, 0, 0};
-        case 'a': return {0, 0, 0, 200};
-        case 'd': return {10, 5, 5, 255};
-        case 'h': return {255, 0, 0, 20};
-        default: ADD_FAILURE() << "no pixel for '" << c << "'"; return {};
+        case '#':
+            return {0, 0, 0, 255};
+        case '.':
+            return {255, 255, 255, 255};
+        case 'r':
+            return {255, 0, 0, 255};
+        case 'b':
+            return {0, 0, 255, 255};
+        case 'k':
+            return {1, 1, 1, 255};
+        case 't':
+            return {0, 0, 0, 0};
+        case 'a':
+            return {0, 0, 0, 200};
+        case 'd':
+            return {10, 5, 5, 255};
+        case 'h':
+            return {255, 0, 0, 20};
+        default:
+            ADD_FAILURE() << "no pixel for '" << c << "'";
+            return {};
     }
 }
 
@@ -70,7 +81,8 @@ std::vector<std::string> Art(const std::vector<Color32>& pixels, int width, int 
     std::vector<std::string> art;
     for (int row = 0; row < height; ++row) {
         std::string line;
-        for (int x = 0; x < width; ++x) line += ToChar(pixels[static_cast<size_t>((height - 1 - row) * width + x)]);
+        for (int x = 0; x < width; ++x)
+            line += ToChar(pixels[static_cast<size_t>((height - 1 - row) * width + x)]);
         art.push_back(line);
     }
     return art;
@@ -96,113 +108,54 @@ struct FillCase {
 TEST_F(FloodFillTest, FillsTheTappedAreaByTheOutlineAndColourRules) {
     const FillCase cases[] = {
         {"a tap on outline is refused and changes nothing",
-         {"#####",
-          "#...#",
-          "#####"},
+         {"#####", "#...#", "#####"},
          {{0, 1, 'r', Fill::OutlineTapped}, {2, 0, 'r', Fill::OutlineTapped}},
-         {"#####",
-          "#...#",
-          "#####"}},
+         {"#####", "#...#", "#####"}},
         {"the area inside an outline fills, up to the outline",
-         {".....",
-          ".###.",
-          ".#..#",
-          ".###."},
+         {".....", ".###.", ".#..#", ".###."},
          {{2, 1, 'r', Fill::Filled}},
-         {".....",
-          ".###.",
-          ".#rr#",
-          ".###."}},
+         {".....", ".###.", ".#rr#", ".###."}},
         {"areas that touch only at a corner fill apart",
-         {"##..",
-          "##..",
-          "..##",
-          "..##"},
+         {"##..", "##..", "..##", "..##"},
          {{0, 0, 'r', Fill::Filled}},
-         {"##..",
-          "##..",
-          "rr##",
-          "rr##"}},
+         {"##..", "##..", "rr##", "rr##"}},
         {"dark pixels at alpha 200 are no outline and join the fill",
-         {"#####",
-          "#.a.#",
-          "#####"},
+         {"#####", "#.a.#", "#####"},
          {{1, 1, 'r', Fill::Filled}, {2, 1, 'b', Fill::Filled}},
-         {"#####",
-          "#bbb#",
-          "#####"}},
+         {"#####", "#bbb#", "#####"}},
         {"r + g + b of 20 is no outline: it bounds a white fill but can be filled itself",
-         {"#####",
-          "#.d.#",
-          "#####"},
+         {"#####", "#.d.#", "#####"},
          {{1, 1, 'r', Fill::Filled}, {2, 1, 'b', Fill::Filled}},
-         {"#####",
-          "#rb.#",
-          "#####"}},
+         {"#####", "#rb.#", "#####"}},
         {"an area already of the crayon's colour is found and filled again",
-         {"#####",
-          "#rrr#",
-          "#####"},
+         {"#####", "#rrr#", "#####"},
          {{3, 1, 'r', Fill::Filled}},
-         {"#####",
-          "#rrr#",
-          "#####"}},
+         {"#####", "#rrr#", "#####"}},
         {"a second fill spreads over the first colour exactly",
-         {"........",
-          ".######.",
-          ".#t..r#.",
-          ".######."},
+         {"........", ".######.", ".#t..r#.", ".######."},
          {{3, 1, 'r', Fill::Filled}, {2, 1, 'b', Fill::Filled}},
-         {"........",
-          ".######.",
-          ".#bbbb#.",
-          ".######."}},
+         {"........", ".######.", ".#bbbb#.", ".######."}},
         {"a fill on a non-opaque pixel spreads over non-opaque pixels only",
-         {"tt..",
-          "t.tt",
-          "tttt"},
+         {"tt..", "t.tt", "tttt"},
          {{0, 0, 'r', Fill::Filled}},
-         {"rr..",
-          "r.rr",
-          "rrrr"}},
+         {"rr..", "r.rr", "rrrr"}},
         {"a fill on white takes the non-opaque pixels it touches, not those past another colour",
-         {"..hrt",
-          "#####"},
+         {"..hrt", "#####"},
          {{0, 1, 'b', Fill::Filled}},
-         {"bbbrt",
-          "#####"}},
+         {"bbbrt", "#####"}},
         {"a U bent back under itself and a pocket reached from below fill whole",
-         {".#......",
-          ".#.####.",
-          ".#.#..#.",
-          ".#.#.##.",
-          "...#...."},
+         {".#......", ".#.####.", ".#.#..#.", ".#.#.##.", "...#...."},
          {{0, 4, 'r', Fill::Filled}},
-         {"r#rrrrrr",
-          "r#r####r",
-          "r#r#rr#r",
-          "r#r#r##r",
-          "rrr#rrrr"}},
+         {"r#rrrrrr", "r#r####r", "r#r#rr#r", "r#r#r##r", "rrr#rrrr"}},
         {"an area filled with near-black crayon is no outline: the mask stays as the page opened",
-         {"#####",
-          "#...#",
-          "#####"},
+         {"#####", "#...#", "#####"},
          {{1, 1, 'k', Fill::Filled}, {2, 1, 'r', Fill::Filled}},
-         {"#####",
-          "#rrr#",
-          "#####"}},
+         {"#####", "#rrr#", "#####"}},
         {"a page open to every edge fills whole from its far corner",
-         {"...",
-          "...",
-          "..."},
+         {"...", "...", "..."},
          {{2, 2, 'b', Fill::Filled}},
-         {"bbb",
-          "bbb",
-          "bbb"}},
-        {"a one-pixel page",
-         {"."},
-         {{0, 0, 'r', Fill::Filled}},
-         {"r"}},
+         {"bbb", "bbb", "bbb"}},
+        {"a one-pixel page", {"."}, {{0, 0, 'r', Fill::Filled}}, {"r"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,9 +165,9 @@ TEST_F(FloodFillTest, FillsTheTappedAreaByTheOutlineAndColourRules) {
         int refused = 0;
         for (const TapStep& tap : c.taps) {
             const uint64_t version = page.texture->version();
-            const Fill got = Texture2dUtilities::DoFloodFill(*page.texture, page.pixels,
-                                                             {static_cast<float>(tap.x), static_cast<float>(tap.y)},
-                                                             page.outline, FromChar(tap.crayon));
+            const Fill got = Texture2dUtilities::DoFloodFill(
+                *page.texture, page.pixels, {static_cast<float>(tap.x), static_cast<float>(tap.y)},
+                page.outline, FromChar(tap.crayon));
             EXPECT_EQ(got, tap.result) << "tap " << tap.x << "," << tap.y;
             if (tap.result == Fill::Filled) {
                 EXPECT_GT(page.texture->version(), version) << "a fill applies the texture";
@@ -232,7 +185,8 @@ TEST_F(FloodFillTest, FillsTheTappedAreaByTheOutlineAndColourRules) {
 
 TEST_F(FloodFillTest, AppliedColourIsAlwaysOpaque) {
     Page page = MakePage({"...", ".t."});
-    ASSERT_EQ(Texture2dUtilities::DoFloodFill(*page.texture, page.pixels, {0, 0}, page.outline, Color32{10, 20, 30, 0}),
+    ASSERT_EQ(Texture2dUtilities::DoFloodFill(*page.texture, page.pixels, {0, 0}, page.outline,
+                                              Color32{10, 20, 30, 0}),
               Fill::Filled);
     for (const Color32& p : page.pixels) EXPECT_EQ(p, (Color32{10, 20, 30, 255}));
 }
@@ -245,12 +199,9 @@ TEST_F(FloodFillTest, BadInputIsLoggedAndChangesNothing) {
         int dropPixels;  // the working copy is this much shorter than the page
         int dropMask;
     } cases[] = {
-        {"left of the page", {-1, 0}, 0, 0},
-        {"right of the page", {3, 0}, 0, 0},
-        {"above the page", {0, 2}, 0, 0},
-        {"not a number", {nan, 0}, 0, 0},
-        {"pixels of another page", {0, 0}, 1, 0},
-        {"an outline of another page", {0, 0}, 0, 1},
+        {"left of the page", {-1, 0}, 0, 0},      {"right of the page", {3, 0}, 0, 0},
+        {"above the page", {0, 2}, 0, 0},         {"not a number", {nan, 0}, 0, 0},
+        {"pixels of another page", {0, 0}, 1, 0}, {"an outline of another page", {0, 0}, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +211,8 @@ TEST_F(FloodFillTest, BadInputIsLoggedAndChangesNothing) {
         page.outline.resize(page.outline.size() - static_cast<size_t>(c.dropMask));
         const auto before = page.pixels;
         const uint64_t version = page.texture->version();
-        EXPECT_EQ(Texture2dUtilities::DoFloodFill(*page.texture, page.pixels, c.position, page.outline, FromChar('r')),
+        EXPECT_EQ(Texture2dUtilities::DoFloodFill(*page.texture, page.pixels, c.position, page.outline,
+                                                  FromChar('r')),
                   Fill::Refused);
         EXPECT_EQ(page.pixels, before);
         EXPECT_EQ(page.texture->version(), version);
@@ -286,20 +238,20 @@ TEST_F(FloodFillTest, OutlineMaskAndWhiteningAtTheirBounds) {
         bool outline;
     } cases[] = {
         {{0, 0, 0, 201}, false, {0, 0, 0, 201}, true},
-        {{0, 0, 0, 200}, false, {0, 0, 0, 200}, false},     // alpha exactly 200
+        {{0, 0, 0, 200}, false, {0, 0, 0, 200}, false},  // alpha exactly 200
         {{19, 0, 0, 255}, false, {19, 0, 0, 255}, true},
-        {{10, 5, 5, 255}, false, {10, 5, 5, 255}, false},   // r + g + b exactly 20
+        {{10, 5, 5, 255}, false, {10, 5, 5, 255}, false},  // r + g + b exactly 20
         {{6, 7, 6, 255}, false, {6, 7, 6, 255}, true},
         {{255, 255, 255, 255}, false, {255, 255, 255, 255}, false},
-        {{0, 0, 0, 19}, false, {0, 0, 0, 19}, false},       // the colouring book keeps transparency
+        {{0, 0, 0, 19}, false, {0, 0, 0, 19}, false},  // the colouring book keeps transparency
         {{0, 0, 0, 19}, true, {255, 255, 255, 255}, false},
         {{40, 80, 0, 0}, true, {255, 255, 255, 255}, false},
-        {{0, 0, 0, 20}, true, {0, 0, 0, 20}, false},        // stays non-opaque
+        {{0, 0, 0, 20}, true, {0, 0, 0, 20}, false},  // stays non-opaque
         {{0, 0, 0, 255}, true, {0, 0, 0, 255}, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.pixel.r) << "," << int(c.pixel.g) << "," << int(c.pixel.b) << ","
-                                        << int(c.pixel.a) << (c.whiten ? " whitened" : ""));
+        SCOPED_TRACE(testing::Message() << int(c.pixel.r) << "," << int(c.pixel.g) << "," << int(c.pixel.b)
+                                        << "," << int(c.pixel.a) << (c.whiten ? " whitened" : ""));
         EXPECT_EQ(Texture2dUtilities::IsBlack(c.prepared), c.outline);
         Texture2D page(2, 1);
         page.SetPixels32({c.pixel, {255, 255, 255, 255}});
@@ -344,8 +296,8 @@ TEST_F(FloodFillTest, TapMapsToAPagePixelClampedAtTheEdges) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Texture2dUtilities::TapToPixel(c.local.x, c.local.y, c.rect.xMin(), c.rect.yMin(), c.rect.width,
-                                                 c.rect.height, 1024, 768),
+        EXPECT_EQ(Texture2dUtilities::TapToPixel(c.local.x, c.local.y, c.rect.xMin(), c.rect.yMin(),
+                                                 c.rect.width, c.rect.height, 1024, 768),
                   c.pixel);
         const Vector2 p = Texture2dUtilities::TapToPixel(c.local, c.rect, 1024, 768);
         EXPECT_EQ(p.x, static_cast<float>(c.pixel.x));
@@ -364,8 +316,9 @@ TEST_F(FloodFillScreenTest, ScreenTapOnTheShownPageFindsItsPixel) {
         Vector2 screen;
         Vector2 pixel;
     } cases[] = {
-        {{384, 168}, {0, 0}},        {{895.5f, 551.5f}, {1023, 767}}, {{896, 552}, {1023, 767}},
-        {{1200, 700}, {1023, 767}}, {{10, 10}, {0, 0}},               {{640, 169}, {512, 2}},
+        {{384, 168}, {0, 0}},      {{895.5f, 551.5f}, {1023, 767}},
+        {{896, 552}, {1023, 767}}, {{1200, 700}, {1023, 767}},
+        {{10, 10}, {0, 0}},        {{640, 169}, {512, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "," << c.screen.y);
@@ -378,8 +331,8 @@ TEST_F(FloodFillScreenTest, ScreenTapOnTheShownPageFindsItsPixel) {
 // [SECTION] Against a plain flood fill ------------------------------------------------------------------
 
 // One pixel at a time from a queue, four neighbours: the result the span fill must reach.
-std::vector<uint8_t> ReferenceRegion(const std::vector<Color32>& px, const std::vector<uint8_t>& outline, int w,
-                                     int h, int sx, int sy) {
+std::vector<uint8_t> ReferenceRegion(const std::vector<Color32>& px, const std::vector<uint8_t>& outline,
+                                     int w, int h, int sx, int sy) {
     std::vector<uint8_t> in(px.size(), 0);
     const Color32 seed = px[static_cast<size_t>(sy * w + sx)];
     auto open = [&](int x, int y) {
@@ -409,8 +362,8 @@ std::vector<uint8_t> ReferenceRegion(const std::vector<Color32>& px, const std::
 TEST_F(FloodFillTest, MatchesAPlainFloodFillOnRandomPages) {
     std::mt19937 rng(20240611);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const Color32 palette[] = {{255, 255, 255, 255}, {255, 0, 0, 255}, {0, 160, 0, 255}, {0, 0, 0, 255},
-                               {0, 0, 0, 0},         {30, 30, 30, 120}, {0, 0, 0, 200}, {9, 6, 5, 255}};
+    const Color32 palette[] = {{255, 255, 255, 255}, {255, 0, 0, 255},  {0, 160, 0, 255}, {0, 0, 0, 255},
+                               {0, 0, 0, 0},         {30, 30, 30, 120}, {0, 0, 0, 200},   {9, 6, 5, 255}};
     int pagesWithBigAreas = 0;
     for (int round = 0; round < 160; ++round) {
         const int w = round % 20 == 0 ? uniform(150, 260) : uniform(1, 48);
@@ -456,7 +409,8 @@ TEST_F(FloodFillTest, MatchesAPlainFloodFillOnRandomPages) {
             } else {
                 ASSERT_EQ(got, Fill::Filled);
                 const auto want = ReferenceRegion(expected, outline, w, h, x, y);
-                const auto& region = Texture2dUtilities::floodFillLineGetRegion(x, y, expected, outline, w, h);
+                const auto& region =
+                    Texture2dUtilities::floodFillLineGetRegion(x, y, expected, outline, w, h);
                 ASSERT_EQ(region, want) << "tap " << tap << " at " << x << "," << y;
                 size_t filled = 0;
                 for (size_t k = 0; k < want.size(); ++k) {

@@ -13,9 +13,7 @@ namespace {
 
 class AudioSources : public tessel::test::EngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-    }
+    void SetUp() override { EngineTest::SetUp(); }
     void TearDown() override {
         Audio::Shutdown();
         EngineTest::TearDown();

@@ -10,9 +10,9 @@ using tessel::test::Journal;
 namespace {
 
 class Linker : public Component {
-public:
-    Ref<GameObject> inside;       // points into the copied tree
-    Ref<GameObject> outside;      // points elsewhere
+  public:
+    Ref<GameObject> inside;   // points into the copied tree
+    Ref<GameObject> outside;  // points elsewhere
     Ref<Linker> self;
     std::vector<Ref<Transform>> many;
     int value = 0;
@@ -85,7 +85,8 @@ TEST_F(Instantiation, UnderAParentKeepsLocalPlacementOrWorldPlacement) {
     EXPECT_EQ(local->transform()->position(), (Vector3{11, 1, 0}));
     GameObject* world = Instantiate(tmpl, parent->transform(), true);
     EXPECT_EQ(world->transform()->position(), (Vector3{1, 1, 0}));
-    GameObject* placed = Instantiate(tmpl, Vector3{3, 4, 0}, Quaternion::Euler(0, 0, 90), parent->transform());
+    GameObject* placed =
+        Instantiate(tmpl, Vector3{3, 4, 0}, Quaternion::Euler(0, 0, 90), parent->transform());
     EXPECT_EQ(placed->transform()->position(), (Vector3{3, 4, 0}));
     EXPECT_NEAR(placed->transform()->eulerAngles().z, 90.0f, 1e-3f);
 }
@@ -114,7 +115,8 @@ TEST_F(Instantiation, TransformHierarchyPlacementAndSiblings) {
     EXPECT_EQ(c->transform()->localPosition(), (Vector3{1, 0, 0}));
     EXPECT_EQ(p->transform()->TransformPoint({1, 0, 0}), (Vector3{5, 2, 0}));
     EXPECT_EQ(p->transform()->InverseTransformPoint({5, 2, 0}), (Vector3{1, 0, 0}));
-    EXPECT_EQ(p->transform()->TransformVector({1, 0, 0}), (Vector3{0, 2, 0})) << "rotation and scale, no offset";
+    EXPECT_EQ(p->transform()->TransformVector({1, 0, 0}), (Vector3{0, 2, 0}))
+        << "rotation and scale, no offset";
     EXPECT_EQ(c->transform()->lossyScale(), (Vector3{1, 1, 1})) << "world scale kept too";
     EXPECT_EQ(c->transform()->localScale(), (Vector3{0.5f, 0.5f, 1}));
 

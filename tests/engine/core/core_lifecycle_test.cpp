@@ -15,7 +15,7 @@ using Strings = std::vector<std::string>;
 namespace {
 
 class Lifecycle : public tessel::test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Journal().clear();
@@ -65,7 +65,7 @@ TEST_F(Lifecycle, DisabledComponentGetsNoUpdateButKeepsItsStart) {
 }
 
 class Spawner : public Component {
-public:
+  public:
     Ref<tessel::test::Recorder> spawned;
     void Update() override {
         if (!spawned) spawned = AddRecorder(GameObject::Create("late"), "late");
@@ -94,15 +94,16 @@ TEST_F(Lifecycle, UpdateRunsInCreationOrder) {
     StepFrames(1);
     Journal().clear();
     StepFrames(1);
-    EXPECT_EQ(Journal(), (Strings{"c.Update", "a.Update", "b.Update", "c.LateUpdate", "a.LateUpdate", "b.LateUpdate"}));
+    EXPECT_EQ(Journal(),
+              (Strings{"c.Update", "a.Update", "b.Update", "c.LateUpdate", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 class Base : public Component {
-public:
+  public:
     void Start() override { Journal().push_back("Base.Start"); }
 };
 class Derived : public Base {
-public:
+  public:
     void Start() override { Journal().push_back("Derived.Start"); }
 };
 
@@ -113,7 +114,7 @@ TEST_F(Lifecycle, DeclaredStepReplacesTheBaseStep) {
 }
 
 class Thrower : public Component {
-public:
+  public:
     void Update() override { throw std::runtime_error("boom"); }
 };
 
@@ -128,7 +129,7 @@ TEST_F(Lifecycle, ExceptionInAStepIsLoggedWithTheObjectNameAndTheFrameGoesOn) {
 // Destroy and handles -----------------------------------------------------------------------------------
 
 class DestroyInUpdate : public Component {
-public:
+  public:
     Ref<GameObject> victim;
     int childCountSeen = -1;
     bool stillFound = false;

@@ -1,6 +1,7 @@
+#include "engine/crypto/crypto.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/crypto/crypto.h"
 #include "engine/debug/debug.h"
 
 using engine::Crypto;

@@ -37,7 +37,9 @@ struct Device {
     std::function<void()> down, up;
     std::function<bool()> isDown, isHeld, isUp;
 };
-void PrintTo(const Device& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Device& d, std::ostream* os) {
+    *os << d.name;
+}
 
 std::vector<Device> Devices() {
     const Vector2 p{10, 20};

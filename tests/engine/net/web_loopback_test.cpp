@@ -81,9 +81,7 @@ class WebLoopback : public tessel::test::EngineTest {
     WebLoopback() { offlineNetwork = false; }
 
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-    }
+    void SetUp() override { EngineTest::SetUp(); }
     // Frames until done; bounded by count, a short pause lets the server thread answer.
     void StepUntilDone(const WebRequest& r) {
         for (int i = 0; i < 3000 && !r.isDone(); ++i) {

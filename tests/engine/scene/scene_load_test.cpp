@@ -12,7 +12,7 @@ using Strings = std::vector<std::string>;
 namespace {
 
 class SceneLoads : public tessel::test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Journal().clear();
@@ -29,7 +29,8 @@ protected:
             GameObject::Create("b")->AddComponent<tessel::test::Recorder>()->label = "b";
             GameObject::Create("b2")->AddComponent<tessel::test::Recorder>()->label = "b2";
         });
-        SceneManager::sceneLoaded.Subscribe([](Scene s, LoadSceneMode) { Journal().push_back("loaded " + s.name); });
+        SceneManager::sceneLoaded.Subscribe(
+            [](Scene s, LoadSceneMode) { Journal().push_back("loaded " + s.name); });
         SceneManager::sceneUnloaded.Subscribe([](Scene s) { Journal().push_back("unloaded " + s.name); });
     }
 };
@@ -56,8 +57,9 @@ TEST_F(SceneLoads, SingleLoadDestroysAllButTheSurvivingSet) {
     EXPECT_NE(GameObject::Find("keeper"), nullptr);
     EXPECT_NE(GameObject::Find("kept-child"), nullptr);
     EXPECT_EQ(keeper->sceneName(), "DontDestroyOnLoad");
-    Strings expected = {"a.Update", "keep.Update", "a.LateUpdate", "keep.LateUpdate", "a.OnDisable", "a.OnDestroy",
-                        "unloaded SceneA", "b.Awake", "b.OnEnable", "b2.Awake", "b2.OnEnable", "loaded SceneB"};
+    Strings expected = {"a.Update",    "keep.Update", "a.LateUpdate",    "keep.LateUpdate",
+                        "a.OnDisable", "a.OnDestroy", "unloaded SceneA", "b.Awake",
+                        "b.OnEnable",  "b2.Awake",    "b2.OnEnable",     "loaded SceneB"};
     EXPECT_EQ(Journal(), expected);
 }
 

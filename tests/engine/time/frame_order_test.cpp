@@ -16,7 +16,7 @@ void Note(std::string s) {
 
 // Touches every step of a frame once, so the journal shows where each runs.
 class Everything : public Component {
-public:
+  public:
     bool scheduled = false;
     void Start() override { Note("Start"); }
     void FixedUpdate() override { Note("FixedUpdate"); }
@@ -45,11 +45,12 @@ public:
 };
 
 class FrameOrder : public tessel::test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         g_log = &journal;
-        engine().SetPhaseObserver([this](FramePhase p) { journal.push_back(std::string("[") + FramePhaseName(p) + "]"); });
+        engine().SetPhaseObserver(
+            [this](FramePhase p) { journal.push_back(std::string("[") + FramePhaseName(p) + "]"); });
     }
     void TearDown() override {
         g_log = nullptr;
@@ -60,15 +61,14 @@ protected:
 
 TEST_F(FrameOrder, PhasesRunInTheDocumentedOrder) {
     StepFrames(1);
-    EXPECT_EQ(journal, (Strings{"[Input]", "[MainThreadQueue]", "[WebPolls]", "[FixedStep]", "[EventSystem]", "[Start]",
-                                "[Update]", "[DelayedCalls]", "[Routines]", "[TweensAnimators]", "[LateUpdate]",
-                                "[Render]", "[EndOfFrame]", "[Destruction]", "[SceneLoad]"}));
+    EXPECT_EQ(journal, (Strings{"[Input]", "[MainThreadQueue]", "[WebPolls]", "[FixedStep]", "[EventSystem]",
+                                "[Start]", "[Update]", "[DelayedCalls]", "[Routines]", "[TweensAnimators]",
+                                "[LateUpdate]", "[Render]", "[EndOfFrame]", "[Destruction]", "[SceneLoad]"}));
 }
 
 TEST_F(FrameOrder, StepsOfAFrameAndOfASceneLoadLandInTheirPhases) {
-    SceneManager::RegisterScene("FrameOrderFirst", [] {
-        GameObject::Create("e")->AddComponent<Everything>();
-    });
+    SceneManager::RegisterScene("FrameOrderFirst",
+                                [] { GameObject::Create("e")->AddComponent<Everything>(); });
     SceneManager::RegisterScene("FrameOrderNext", [] {
         struct Newcomer : Component {
             void Awake() override { Note("Next.Awake"); }
@@ -82,18 +82,61 @@ TEST_F(FrameOrder, StepsOfAFrameAndOfASceneLoadLandInTheirPhases) {
     StepFrames(1);
     MainThread::Enqueue([] { Note("MainThreadAction"); });
     StepFrames(2);
-    Strings expected = {
-        "Loaded FrameOrderFirst",
-        "[Input]", "[MainThreadQueue]", "[WebPolls]", "[FixedStep]", "[EventSystem]", "[Start]", "Start",
-        "[Update]", "Update", "RoutineFirstSegment", "[DelayedCalls]", "[Routines]", "[TweensAnimators]",
-        "[LateUpdate]", "LateUpdate", "[Render]", "[EndOfFrame]", "[Destruction]", "OnDestroy", "[SceneLoad]",
-        "Next.Awake", "Loaded FrameOrderNext",
-        "[Input]", "[MainThreadQueue]", "MainThreadAction", "[WebPolls]", "[FixedStep]", "[EventSystem]", "[Start]",
-        "Next.Start", "[Update]", "[DelayedCalls]", "[Routines]", "[TweensAnimators]", "[LateUpdate]", "[Render]",
-        "[EndOfFrame]", "[Destruction]", "[SceneLoad]",
-        "[Input]", "[MainThreadQueue]", "[WebPolls]", "[FixedStep]", "[EventSystem]", "[Start]", "[Update]",
-        "[DelayedCalls]", "[Routines]", "[TweensAnimators]", "[LateUpdate]", "[Render]", "[EndOfFrame]",
-        "[Destruction]", "[SceneLoad]"};
+    Strings expected = {"Loaded FrameOrderFirst",
+                        "[Input]",
+                        "[MainThreadQueue]",
+                        "[WebPolls]",
+                        "[FixedStep]",
+                        "[EventSystem]",
+                        "[Start]",
+                        "Start",
+                        "[Update]",
+                        "Update",
+                        "RoutineFirstSegment",
+                        "[DelayedCalls]",
+                        "[Routines]",
+                        "[TweensAnimators]",
+                        "[LateUpdate]",
+                        "LateUpdate",
+                        "[Render]",
+                        "[EndOfFrame]",
+                        "[Destruction]",
+                        "OnDestroy",
+                        "[SceneLoad]",
+                        "Next.Awake",
+                        "Loaded FrameOrderNext",
+                        "[Input]",
+                        "[MainThreadQueue]",
+                        "MainThreadAction",
+                        "[WebPolls]",
+                        "[FixedStep]",
+                        "[EventSystem]",
+                        "[Start]",
+                        "Next.Start",
+                        "[Update]",
+                        "[DelayedCalls]",
+                        "[Routines]",
+                        "[TweensAnimators]",
+                        "[LateUpdate]",
+                        "[Render]",
+                        "[EndOfFrame]",
+                        "[Destruction]",
+                        "[SceneLoad]",
+                        "[Input]",
+                        "[MainThreadQueue]",
+                        "[WebPolls]",
+                        "[FixedStep]",
+                        "[EventSystem]",
+                        "[Start]",
+                        "[Update]",
+                        "[DelayedCalls]",
+                        "[Routines]",
+                        "[TweensAnimators]",
+                        "[LateUpdate]",
+                        "[Render]",
+                        "[EndOfFrame]",
+                        "[Destruction]",
+                        "[SceneLoad]"};
     EXPECT_EQ(journal, expected) << "the scene load ends the old scene's routine and delayed call";
 }
 

@@ -9,7 +9,7 @@ using Strings = std::vector<std::string>;
 namespace {
 
 class Host : public Component {
-public:
+  public:
     Strings notes;
     std::function<bool()> gate;
     void Note(std::string s) { notes.push_back(std::to_string(Time::frameCount()) + ":" + std::move(s)); }
@@ -56,7 +56,7 @@ public:
 };
 
 class Routines : public tessel::test::EngineTest {
-protected:
+  protected:
     Host* host = nullptr;
     void SetUp() override {
         EngineTest::SetUp();
@@ -178,7 +178,8 @@ TEST_F(Routines, WaitForAnotherStartedRoutine) {
     w->other = host->StartCoroutine(host->Frames());
     w->StartCoroutine(w->R());
     StepFrames(4);
-    EXPECT_EQ(host->notes.back(), "after 3") << "the waiter, checked after the other, resumes on its last frame";
+    EXPECT_EQ(host->notes.back(), "after 3")
+        << "the waiter, checked after the other, resumes on its last frame";
 }
 
 // Delayed calls --------------------------------------------------------------------------------------------
