@@ -1,5 +1,6 @@
 // The rect solver: anchors, pivot and size against the parent's rect, and screen conversions.
 #include "engine/debug/debug.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_detail.h"
 
@@ -235,6 +236,35 @@ Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world) {
     if (!camera) return {world.x, world.y};
     Vector3 s = camera->WorldToScreenPoint(world);
     return {s.x, s.y};
+}
+
+std::optional<Vector2> ScreenCenterOfObject(std::string_view path, std::string* why) {
+    auto fail = [&](std::string reason) -> std::optional<Vector2> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    size_t slash = path.find('/');
+    GameObject* go = GameObject::Find(path.substr(0, slash));
+    if (go && slash != std::string_view::npos) {
+        Transform* t = go->transform()->Find(path.substr(slash + 1));
+        go = t ? t->gameObject() : nullptr;
+    }
+    if (!go || !go->activeInHierarchy()) return fail("no active object '" + std::string(path) + "'");
+    Vector2 screen;
+    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
+        Canvas::ForceUpdateCanvases();
+        Vector3 c[4];
+        rt->GetWorldCorners(c);
+        Canvas* canvas = Canvas::FindRootCanvas(go);
+        screen = WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, (c[0] + c[2]) * 0.5f);
+    } else {
+        Camera* cam = Camera::main();
+        if (!cam) return fail("no main camera to see '" + std::string(path) + "'");
+        screen = WorldToScreenPoint(cam, go->transform()->position());
+    }
+    if (screen.x < 0 || screen.y < 0 || screen.x >= Screen::width() || screen.y >= Screen::height())
+        return fail("'" + std::string(path) + "' is off screen");
+    return screen;
 }
 
 }  // namespace engine

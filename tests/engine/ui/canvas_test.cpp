@@ -234,3 +234,45 @@ TEST_F(Canvases, FindRootCanvasFromAnyObject) {
 }
 
 }  // namespace
+
+TEST_F(Canvases, ScreenCenterOfObjectByPath) {
+    Camera* cam = MakeCamera({0, 0, -10});
+    Canvas* canvas = MakeCanvas("Menu");
+    RectTransform* strip = MakeRect(canvas->transform(), {400, 100}, {100, 50});
+    strip->gameObject()->SetName("Strip");
+    RectTransform* bubble = MakeRect(strip, {50, 50}, {20, 0});
+    bubble->gameObject()->SetName("Bubble");
+    RectTransform* away = MakeRect(canvas->transform(), {50, 50}, {2000, 0});
+    away->gameObject()->SetName("Away");
+    GameObject* sprite = GameObject::Create("Sprite");
+    sprite->transform()->SetPosition({2, 1, 0});
+    (void)cam;
+    UpdateLayout();
+
+    struct Case {
+        const char* path;
+        bool found;
+        Vector2 at;
+    };
+    const Case cases[] = {
+        {"Menu/Strip/Bubble", true, {760, 410}},
+        {"Strip/Bubble", true, {760, 410}},
+        {"Strip", true, {740, 410}},
+        {"Sprite", true, {784, 432}},
+        {"Strip/Missing", false, {}},
+        {"Nobody", false, {}},
+        {"Away", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        auto at = ScreenCenterOfObject(c.path, &why);
+        ASSERT_EQ(at.has_value(), c.found) << c.path << ": " << why;
+        if (at) {
+            EXPECT_TRUE(Near(*at, c.at, 0.05f)) << c.path;
+        } else {
+            EXPECT_FALSE(why.empty()) << c.path;
+        }
+    }
+    bubble->gameObject()->SetActive(false);
+    EXPECT_FALSE(ScreenCenterOfObject("Strip/Bubble").has_value());
+}
