@@ -23,6 +23,9 @@ void SlidePopup::Awake() {
 
 void SlidePopup::Open(std::function<void()> onClosedAction, IPanelManager* /*manager*/) {
     onClosed = std::move(onClosedAction);
+    // An open popup is on screen: a slide-out still running from a close just before must not carry
+    // the popup away again.
+    StopCoroutine("RunPopupDestroy");
     IPanelManager* manager = panelManager.Get();
     engine::Debug::Log(std::string("SlidePopup::Open no panel manager ") + (manager ? "False" : "True"));
     if (manager) {

@@ -50,7 +50,8 @@ class SlidePopup : public engine::Component, public IPanel {
 
     void Close() override;
     void Awake() override;
-    /// Shows the popup; `manager` is ignored (the one found at wake-up is used).
+    /// Shows the popup; `manager` is ignored (the one found at wake-up is used). A slide-out still
+    /// running from an earlier Close is stopped, so an open popup always stays in view.
     virtual void Open(std::function<void()> onClosedAction, IPanelManager* manager = nullptr);
     /// The opening routine: ready at once, animation, fade and plop 0.5 s later.
     virtual engine::Routine PopupOpen();

@@ -209,6 +209,34 @@ TEST_F(MenuInput, QuitFlow) {
     }
 }
 
+TEST_F(MenuInput, TheGateAskedAgainDuringItsSlideOutIsOnScreenAndAnswers) {
+    FreshMenu();
+    Back();
+    StepFrames(31);
+    GameObject* gateGo = gate()->gameObject();
+    Tap(CenterOf(gateGo->transform()->Find("Body/CloseButton")->gameObject()));
+    ASSERT_FALSE(gate()->IsOpen());
+    StepFrames(6);  // 0.1 s into the 0.3 s slide-out
+    Back();
+    ASSERT_TRUE(gate()->IsOpen());
+    StepFrames(60);  // past the old slide-out and the new opening
+
+    auto* rect = dynamic_cast<engine::RectTransform*>(gateGo->transform());
+    EXPECT_EQ(rect->offsetMin(), engine::Vector2(0, 0));
+    EXPECT_EQ(rect->offsetMax(), engine::Vector2(0, 0));
+    GameObject* holdButton = gateGo->transform()->Find("Body/HoldButton")->gameObject();
+    EXPECT_TRUE(holdButton->activeInHierarchy());
+    EXPECT_TRUE(gate()->m_background->enabled());
+
+    // Pressed and held where a grown-up sees it, it still passes.
+    Press(CenterOf(holdButton));
+    EXPECT_EQ(gate()->state(), State::Holding);
+    StepFrames(kHoldFrames + 5);
+    EXPECT_TRUE(log.Contains("quit called"));
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    EXPECT_EQ(movedToBack, 0);
+}
+
 TEST_F(MenuInput, APressThrowsOneOfTheMenuEffects) {
     FreshMenu();
     Tap({900, 300});

@@ -168,16 +168,24 @@ TEST_F(Popups, MissingPiecesAreSkippedAndThePopupStillSlides) {
     }
 }
 
-TEST_F(Popups, ReopenDuringTheSlideOutIsStillMovedAway) {
+TEST_F(Popups, ReopenDuringTheSlideOutStaysInView) {
     Launch();
     SlidePopup* popup = AddPopup();
+    GameObject* body = popup->animator->gameObject();
     popup->Open(nullptr);
     StepSeconds(1.0);
     popup->Close();
     StepSeconds(0.1);
     popup->Open(nullptr);
-    StepSeconds(0.25);
-    // The earlier close's routine finishes and moves the popup out of view.
+    // Past the end of the earlier close's slide-out and of the new opening.
+    StepSeconds(1.0);
+    EXPECT_EQ(OffsetX(popup), 0.0f);
+    EXPECT_TRUE(body->activeSelf());
+    EXPECT_TRUE(popup->m_background->enabled());
+    EXPECT_TRUE(popup->animator->GetCurrentAnimatorStateInfo(0).IsName("Open"));
+    // It still closes as usual afterwards.
+    popup->Close();
+    StepSeconds(0.35);
     EXPECT_EQ(OffsetX(popup), SlidePopup::OFF_SCREEN_X);
 }
 
