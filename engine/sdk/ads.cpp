@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -77,6 +78,7 @@ struct AdsState {
     std::vector<Pending> pending;
     std::vector<AdRequestRecord> requests;
     std::shared_ptr<InterstitialAd> showing;
+    bool answerShowAtOnce = false;
     std::map<uint64_t, BannerView*> banners;  // live views by id
 };
 
@@ -99,6 +101,14 @@ const bool g_reset = [] {
 
 double Now() {
     return World::current ? World::current->unscaledTime : 0.0;
+}
+
+// An interstitial's answer: through the main-thread queue, or inside the call when a test asks so.
+void Answer(std::function<void()> action) {
+    if (S().answerShowAtOnce)
+        action();
+    else
+        MainThread::Enqueue(std::move(action));
 }
 
 std::string DataFile() {
@@ -320,7 +330,7 @@ void InterstitialAd::Show() {
     else if (!CanShowAd())
         why = shown_ ? "The interstitial was already shown" : "The interstitial is not ready to be shown";
     if (!why.empty()) {
-        MainThread::Enqueue([self, err = AdError{0, why}] {
+        Answer([self, err = AdError{0, why}] {
             if (!self->Destroyed()) self->OnAdFullScreenContentFailed.Invoke(err);
         });
         return;
@@ -328,7 +338,7 @@ void InterstitialAd::Show() {
     shown_ = true;
     S().showing = self;
     detail::ShowInterstitialPanel(adUnitId_);
-    MainThread::Enqueue([self] {
+    Answer([self] {
         if (!self->Destroyed()) self->OnAdFullScreenContentOpened.Invoke();
         if (!self->Destroyed()) self->OnAdImpressionRecorded.Invoke();
     });
@@ -445,6 +455,10 @@ void AdsFake::SetCanShow(bool canShow) {
     S().scriptedCanShow = canShow;
 }
 
+void AdsFake::AnswerShowAtOnce(bool on) {
+    S().answerShowAtOnce = on;
+}
+
 std::shared_ptr<InterstitialAd> AdsFake::Showing() {
     return S().showing;
 }
@@ -456,7 +470,7 @@ void AdsFake::CloseShowing() {
         return;
     }
     detail::RemoveInterstitialPanel();
-    MainThread::Enqueue([ad] {
+    Answer([ad] {
         if (!ad->destroyed_) ad->OnAdFullScreenContentClosed.Invoke();
     });
 }
@@ -468,7 +482,7 @@ void AdsFake::FailShowing(const std::string& error) {
         return;
     }
     detail::RemoveInterstitialPanel();
-    MainThread::Enqueue([ad, err = AdError{0, error}] {
+    Answer([ad, err = AdError{0, error}] {
         if (!ad->destroyed_) ad->OnAdFullScreenContentFailed.Invoke(err);
     });
 }

@@ -274,6 +274,10 @@ class AdsFake {
     static void FinishLoad(size_t index, bool fill);
     /// Whether a loaded interstitial can be shown (default true).
     static void SetCanShow(bool canShow);
+    /// While on, an interstitial's show answers (opened, failed to open) and the closes and failures
+    /// below are raised inside the call, as an SDK answering on the calling thread does; off (the
+    /// default), they come through the main-thread queue.
+    static void AnswerShowAtOnce(bool on);
     /// The interstitial on screen, or null.
     static std::shared_ptr<InterstitialAd> Showing();
     /// The child closes the interstitial on screen (as its close button does).

@@ -227,7 +227,8 @@ void AdManager::InterstitialAdsCallBack(uint64_t generation) {
     Release(generation);
 }
 
-uint64_t AdManager::ShowInterstitial(const std::function<void()>& OnComplete) {
+bool AdManager::ShowInterstitial(const std::function<void()>& OnComplete,
+                                 const std::function<void(uint64_t)>& bind) {
     AnalyticsScript::CrashAndDebugEvent(" AdManager::ShowInterstitial-called");
     Log(NORV_COLONS "AdManager ShowInterstitial called " NORV_COLONS);
     if (interstitialAd && interstitialAd->CanShowAd()) {
@@ -236,11 +237,14 @@ uint64_t AdManager::ShowInterstitial(const std::function<void()>& OnComplete) {
         LocalStorage::IncreaseCounter(AppConstants::SHOW_AD_COUNT, 1);
         engine::Debug::Log("show_ad_count =======>>> " +
                            std::to_string(engine::PlayerPrefs::GetInt(AppConstants::SHOW_AD_COUNT)));
-        const uint64_t generation = interstitialAdGeneration_;
         std::shared_ptr<InterstitialAd> ad = interstitialAd;
+        if (bind) bind(interstitialAdGeneration_);
+        // Offered once: when the reload that its close starts cannot run (offline), the next request
+        // that passes the gates loads a new one instead of handing over this one again.
+        isInterstitialAdLoaded = false;
         ad->Show();
         ++*interstitialShowCount;
-        return generation;
+        return true;
     }
     if (OnComplete) {
         try {
@@ -249,7 +253,7 @@ uint64_t AdManager::ShowInterstitial(const std::function<void()>& OnComplete) {
             engine::Debug::LogError(std::string("Error::AdManager::ShowInterstitial:: ") + e.what());
         }
     }
-    return 0;
+    return false;
 }
 
 // [SECTION] Banners

@@ -34,7 +34,7 @@ class AdManager : public engine::Component {
     std::shared_ptr<engine::sdk::InterstitialAd> interstitialAd;
     std::vector<std::string> adUnitInterstitialArray;
     int currentInterstitialAdIndex = 0;
-    /// interstitialAd holds a loaded ad (still set while it is on screen, until the next load).
+    /// interstitialAd holds a loaded ad not yet handed over for showing.
     bool isInterstitialAdLoaded = false;
     std::vector<std::string> adUnitBannerArray;
     int currentBannerAdIndex = 0;
@@ -66,10 +66,13 @@ class AdManager : public engine::Component {
     /// Loads the id at the current index, dropping the ad or view loaded before.
     void LoadInterstitialAd();
     void LoadBannerAd();
-    /// Hands the stored interstitial to the SDK for showing when the SDK says it can be shown, and
-    /// answers the generation of that ad (the caller binds its completion to it). Otherwise runs
-    /// `OnComplete` at once and answers 0.
-    uint64_t ShowInterstitial(const std::function<void()>& OnComplete);
+    /// Hands the stored interstitial to the SDK for showing when the SDK says it can be shown: `bind`
+    /// gets that ad's generation before the SDK is asked (so a close or failure reported inside the
+    /// SDK's show finds the caller's completion bound), and the ad is no longer offered (a shown ad is
+    /// never shown again; its replacement loads at the next reload). Answers true. Otherwise runs
+    /// `OnComplete` at once and answers false.
+    bool ShowInterstitial(const std::function<void()>& OnComplete,
+                          const std::function<void(uint64_t)>& bind = {});
     /// Makes the loaded banner visible (once per load).
     void ShowBanner();
     /// Hides the banner and starts loading a fresh, hidden one.

@@ -74,10 +74,13 @@ void NorvAdsHandler::ShowInterstitial(std::function<void()> onComplete) {
             " ::::::::::::::::::::NorvAdsHandler -> SHOW Interstitial CALLED::::::::::::::::::::");
         // The buffer restarts at every handover, even when the SDK then declines.
         interstitialAdsTimer.StartTimer();
-        if (uint64_t generation = m->ShowInterstitial(onComplete); generation != 0) {
-            _OnComplete = std::move(onComplete);
+        const bool bannerWasShowing = m->isBannerAdShowing;
+        m->ShowInterstitial(onComplete, [this, &onComplete, bannerWasShowing](uint64_t generation) {
+            _OnComplete = onComplete;
             _OnCompleteAd = generation;
-        }
+            // The ad hides the banner; it comes back when the ad is gone.
+            bannerAfterInterstitial_ = bannerWasShowing;
+        });
         return;
     }
     m->InitializeInterstitial();
@@ -88,11 +91,24 @@ void NorvAdsHandler::ReleaseCompletion(uint64_t generation) {
     if (generation == 0 || generation != _OnCompleteAd) return;
     std::function<void()> action = std::exchange(_OnComplete, {});
     _OnCompleteAd = 0;
-    if (!action) return;
-    engine::MainThread::Enqueue([action = std::move(action)] { RunNow(action); });
+    const bool banner = std::exchange(bannerAfterInterstitial_, false);
+    if (!action && !banner) return;
+    engine::Ref<NorvAdsHandler> self(this);
+    engine::MainThread::Enqueue([self, banner, action = std::move(action)] {
+        // The banner first: a completion that hides it or leaves the scene has the last word.
+        if (NorvAdsHandler* h = self.Get(); h && banner) h->ShowBanner();
+        RunNow(action);
+    });
 }
 
 void NorvAdsHandler::ShowBanner() {
+    if (InterstitialOnScreen()) {
+        // Never over a full-screen ad: shown when it closes.
+        bannerAfterInterstitial_ = true;
+        AppConstants::Adlogger(
+            " NorvAdsHandler -> an interstitial is on screen; the banner waits for its close");
+        return;
+    }
     if (!bannerAdsTimer.IsTimerDone(*NewRemoteServices::BANNER_AD_BUFFER_PERIOD) || !PimInternet::Status())
         return;
     AnalyticsScript::CrashAndDebugEvent(" NorvAdsHandler::ShowBanner - Called");
@@ -111,6 +127,7 @@ void NorvAdsHandler::ShowBanner() {
 
 void NorvAdsHandler::HideBanner() {
     AnalyticsScript::CrashAndDebugEvent(" NorvAdsHandler::HideBanner - Called");
+    bannerAfterInterstitial_ = false;
     Manager* m = manager("HideBanner");
     if (!m) return;
     // Hiding needs no network; the manager's reload checks the probe itself.

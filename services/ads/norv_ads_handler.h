@@ -5,6 +5,9 @@
 // An interstitial's completion belongs to the ad it was shown with: that ad's close or failure runs it
 // exactly once, on the main thread. Every other request runs its own completion at once (gates failed,
 // nothing loaded, the SDK declined, or an ad already on screen) and leaves the pending one alone.
+// The completion is bound before the SDK is asked to show, so an SDK that reports inside its show
+// loses nothing. While an interstitial is on screen no banner shows: a banner asked for meanwhile, or
+// one the ad hid, comes back when the ad closes or fails.
 //
 // Components call the guarded statics (TryShowBanner, TryHideBanner, TryShowInterstitial): with no
 // facade they log and do nothing, except that an interstitial request's completion still runs.
@@ -46,9 +49,11 @@ class NorvAdsHandler : public engine::Component {
     /// Shows an interstitial when the gates pass and one is loaded; `onComplete` (may be empty) runs once
     /// that ad closes or fails to open, or at once in every other case.
     void ShowInterstitial(std::function<void()> onComplete);
-    /// Shows the loaded banner when the banner gates pass, else starts loading one.
+    /// Shows the loaded banner when the banner gates pass, else starts loading one. While an
+    /// interstitial is on screen it only notes the request, which runs when the ad is gone.
     void ShowBanner();
     /// Hides a showing banner whatever the probe says; the fresh hidden banner loads only while online.
+    /// Also drops a banner waiting for an interstitial's close.
     void HideBanner();
     /// Refills both waterfalls from the remote values and starts the SDK initialisation.
     void InitializeAdManager();
@@ -56,7 +61,8 @@ class NorvAdsHandler : public engine::Component {
     void showRequestedAdID();
 
     /// Called by the manager when the ad of `generation` closed, failed or went: the bound completion,
-    /// taken now so a later ad cannot take its place, runs through the main-thread queue.
+    /// taken now so a later ad cannot take its place, runs through the main-thread queue (after the
+    /// banner that waited for the ad, if any).
     void ReleaseCompletion(uint64_t generation);
     /// Whether an interstitial was handed over and has not closed or failed since.
     bool InterstitialOnScreen() const { return _OnCompleteAd != 0; }
@@ -74,6 +80,8 @@ class NorvAdsHandler : public engine::Component {
 
   private:
     Manager* manager(const char* caller);
+    /// A banner is due when the interstitial on screen is gone.
+    bool bannerAfterInterstitial_ = false;
     static inline engine::RunValue<engine::Ref<NorvAdsHandler>> instance_{};
 };
 

@@ -295,6 +295,29 @@ TEST_F(PuzzleRound, WithAnAdOnScreenTheNextRoundWaitsForItsClose) {
     EXPECT_EQ(engine::sdk::AdsFake::Showing(), nullptr);
 }
 
+TEST_F(PuzzleRound, AnAdHeldPastTheDelayedRequestHasNoBannerOverIt) {
+    engine::FakeWeb::SetReachable(true);
+    engine::sdk::AdsFake::SetDefault(true, 0);
+    *norv::remote::NewRemoteServices::AD_BUFFER_PERIOD = 0.0f;
+    OpenAndSpread();
+    const std::string first = Dealt();
+    PlaceAll();
+    StepSeconds(4.7);  // the win popup has closed and its interstitial is on screen
+    const auto ad = engine::sdk::AdsFake::Showing();
+    ASSERT_NE(ad, nullptr);
+    ASSERT_EQ(engine::sdk::AdsFake::VisibleBanners(), 0);
+    StepSeconds(2.5);  // past the completion's own request, 1.2 s + 5.15 s after the last piece
+    ASSERT_FALSE(Manager()->IsInvoking("ShowAd"));
+    EXPECT_EQ(engine::sdk::AdsFake::Showing(), ad) << "the child is still looking at the same ad";
+    EXPECT_EQ(engine::sdk::AdsFake::VisibleBanners(), 0) << "no banner over the full-screen ad";
+    EXPECT_EQ(Dealt(), first);
+
+    engine::sdk::AdsFake::CloseShowing();
+    StepFrames(3);
+    EXPECT_NE(Dealt(), first);
+    EXPECT_EQ(engine::sdk::AdsFake::VisibleBanners(), 1) << "the banner is back once the ad is gone";
+}
+
 TEST_F(PuzzleRound, EveryTemplateIsDealtOnceBeforeAnyRepeats) {
     ASSERT_TRUE(OpenPuzzle());
     std::set<std::string> dealt{Dealt()};

@@ -154,6 +154,106 @@ TEST_F(AdFacade, AReloadWhileAnAdIsOnScreenStillCompletesItsRequest) {
     EXPECT_EQ(*a, 1);
 }
 
+TEST_F(AdFacade, ACompletionReportedInsideTheSDKsShowIsKept) {
+    // An SDK may answer on the calling thread, before its show returns.
+    const std::vector<std::string> answers = {"closed", "failed to open"};
+    for (const std::string& answer : answers) {
+        SCOPED_TRACE(answer);
+        Restart();
+        *NewRemoteServices::AD_BUFFER_PERIOD = 0.0f;
+        Build();
+        Init();
+        AdsFake::AnswerShowAtOnce(true);
+        ASSERT_TRUE(manager->interstitialAd);
+        manager->interstitialAd->OnAdFullScreenContentOpened.Subscribe([answer] {
+            if (answer == "closed")
+                AdsFake::CloseShowing();
+            else
+                AdsFake::FailShowing("Renderer lost");
+        });
+        auto runs = Request();
+        EXPECT_EQ(AdsFake::Showing(), nullptr);
+        EXPECT_FALSE(facade->InterstitialOnScreen());
+        StepFrames(2);
+        EXPECT_EQ(*runs, 1) << "the next round is dealt";
+        StepFrames(5);
+        EXPECT_EQ(*runs, 1);
+    }
+}
+
+TEST_F(AdFacade, AShownInterstitialIsNotOfferedAgainWhenItsReloadCouldNotRun) {
+    *NewRemoteServices::AD_BUFFER_PERIOD = 0.0f;
+    Build();
+    Init();
+    auto a = Request();
+    const std::shared_ptr<engine::sdk::InterstitialAd> first = AdsFake::Showing();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(manager->isInterstitialAdLoaded) << "on screen, it is no longer on offer";
+
+    // The probe fails as the ad closes: the reload the close starts cannot run.
+    Online(false);
+    AdsFake::CloseShowing();
+    StepFrames(3);
+    EXPECT_EQ(*a, 1);
+    EXPECT_FALSE(manager->isInterstitialAdLoaded);
+
+    // Online again: the next request passes the gates, finds nothing on offer and loads a replacement.
+    Online(true);
+    const size_t requests = Requested("interstitial").size();
+    auto b = Request();
+    EXPECT_EQ(*b, 1);
+    EXPECT_EQ(Requested("interstitial").size(), requests + 1);
+    StepFrames(3);
+    ASSERT_TRUE(manager->isInterstitialAdLoaded);
+    auto c = Request();
+    ASSERT_TRUE(AdsFake::Showing());
+    EXPECT_NE(AdsFake::Showing(), first);
+    EXPECT_EQ(*c, 0) << "waits for its close";
+    EXPECT_EQ(ShowCount(), 2);
+}
+
+TEST_F(AdFacade, NoBannerOverAnInterstitialItComesBackWhenTheAdGoes) {
+    enum During { Nothing, AskForBanner, HideBanner };
+    struct Case {
+        const char* name;
+        bool bannerBefore;
+        During during;
+        bool failInsteadOfClose;
+        bool bannerAfter;
+    };
+    const Case cases[] = {
+        {"a banner asked for while the ad shows", false, AskForBanner, false, true},
+        {"the banner the ad hid", true, Nothing, false, true},
+        {"the banner the ad hid, the ad failing", true, Nothing, true, true},
+        {"hidden while the ad shows", true, HideBanner, false, false},
+        {"no banner before or during", false, Nothing, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        *NewRemoteServices::AD_BUFFER_PERIOD = 0.0f;
+        Build();
+        Init();
+        if (c.bannerBefore) facade->ShowBanner();
+        ASSERT_EQ(AdsFake::VisibleBanners(), c.bannerBefore ? 1 : 0);
+        auto runs = Request();
+        ASSERT_TRUE(AdsFake::Showing());
+        StepFrames(3);  // the fresh banner the show started has loaded
+        ASSERT_TRUE(manager->isBannerAdLoaded);
+        if (c.during == AskForBanner) facade->ShowBanner();
+        if (c.during == HideBanner) facade->HideBanner();
+        StepFrames(3);
+        EXPECT_EQ(AdsFake::VisibleBanners(), 0) << "nothing over the full-screen ad";
+        if (c.failInsteadOfClose)
+            AdsFake::FailShowing("Renderer lost");
+        else
+            AdsFake::CloseShowing();
+        StepFrames(3);
+        EXPECT_EQ(*runs, 1);
+        EXPECT_EQ(AdsFake::VisibleBanners(), c.bannerAfter ? 1 : 0);
+    }
+}
+
 TEST_F(AdFacade, StartsTheAdsOncePerAppliedFetchAndHonoursOneBeforeItStarted) {
     NewRemoteServices::ApplyRemoteSettings({engine::sdk::ConfigOrigin::Default});  // before any facade
     Build();
