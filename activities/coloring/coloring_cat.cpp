@@ -10,6 +10,8 @@
 #include "services/analytics/analytics_script.h"
 
 void ColoringCat::OnClick() {
+    if (IsTapAccepted()) return;
+    *accepted_ = this;
     if (OtherAudioSources* fx = OtherAudioSources::Instance->Get()) fx->PlayButtonClick();
     if (clip)
         if (Talker* t = Talker::Instance->Get()) t->PlayAudio(clip);
@@ -26,6 +28,7 @@ void ColoringCat::OnClick() {
 }
 
 void ColoringCat::OnDisable() {
+    if ((*accepted_).Get() == this) *accepted_ = nullptr;
     engine::Tweens::Kill(transform());
     transform()->SetLocalScale({SHELF_SCALE, SHELF_SCALE, SHELF_SCALE});
 }

@@ -30,6 +30,33 @@ TEST_F(ColoringPages, StartsOnTheShelfWithOneButtonPerBook) {
     EXPECT_TRUE(log.Contains("calling SetBannerActive(true) --- ActivityColoring -301"));
 }
 
+TEST_F(ColoringPages, OneBookOpensPerShelfVisitHoweverOftenItIsTapped) {
+    const auto opened = [this] {
+        return log.Count("calling SetBannerActive(false) --- ActivityColoring -315");
+    };
+    const int clicks = Played("button");
+    TapObject("Book_Town");
+    StepFrames(6);  // a second tap while the book shrinks, and one on another book
+    TapObject("Book_Town");
+    TapObject("Book_Farm");
+    StepSeconds(1.6);
+    EXPECT_FALSE(OnShelf());
+    EXPECT_EQ(log.Count("Coloring Click"), 1);
+    EXPECT_EQ(Played("button"), clicks + 1);
+    EXPECT_EQ(opened(), 1);
+    StepSeconds(2);
+    EXPECT_EQ(opened(), 1) << "no second opening";
+    EXPECT_EQ(ShownPage(), 0);
+
+    // Back on the shelf, a new visit takes a tap again.
+    BackToShelf();
+    ASSERT_TRUE(OnShelf());
+    OpenBook("Farm");
+    EXPECT_FALSE(OnShelf());
+    EXPECT_EQ(log.Count("Coloring Click"), 2);
+    EXPECT_EQ(opened(), 2);
+}
+
 TEST_F(ColoringPages, ATapFillsOnlyTheAreaUnderItWithTheCrayonsColourOpaque) {
     OpenBook("Town");
     ASSERT_FALSE(OnShelf());
