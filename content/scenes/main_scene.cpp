@@ -133,6 +133,7 @@ engine::ScrollRect* BuildStrip(GameObject* canvas, MainSceneAnimator* animator) 
         AddButton(go, img, go, "OnInteract");
         auto* bubble = go->AddComponent<BubbleManager>();
         bubble->sceneName = b.sceneName;
+        bubble->autoFadeout = b.autoFade;
         bubble->clip = engine::Resources::Load<engine::AudioClip>("Sounds/bubble_" + id);
         bubble->mainSceneAnimator = animator;
     }

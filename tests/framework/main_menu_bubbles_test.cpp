@@ -194,6 +194,24 @@ TEST_F(MenuBubbles, CountsInThePreferenceStoreWithoutTheAnalyticsCounter) {
     EXPECT_EQ(PlayerPrefs::GetInt("ActivityRainbow"), 2);
 }
 
+TEST_F(MenuBubbles, GamesStayBlackUntilTheyReportReadyOtherActivitiesFadeInAtOnce) {
+    OpenMenu();
+    Tap(CenterOf(Bubble("Rainbow")));
+    StepSeconds(2.5);
+    ASSERT_EQ(Active(), "ActivityRainbow");
+    EXPECT_FALSE(changer().IsOverlayOn()) << "an activity that does not report faded in by itself";
+
+    OpenMenu();
+    Tap(CenterOf(Bubble("Puzzle")));
+    StepSeconds(2.5);
+    ASSERT_EQ(Active(), "GamePuzzle");
+    EXPECT_TRUE(changer().IsOverlayOn()) << "held black until the game's content is ready";
+    EXPECT_TRUE(changer().IsBlockingInput());
+    changer().Loaded();
+    StepSeconds(1);
+    EXPECT_FALSE(changer().IsOverlayOn());
+}
+
 TEST_F(MenuBubbles, OneTapPerMenuVisit) {
     OpenMenu();
     Tap(CenterOf(Bubble("Puzzle")));
