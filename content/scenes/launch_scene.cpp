@@ -80,6 +80,10 @@ void BuildAudioChannels() {
     talker->onWrongAnswer = Clips({"try_again", "oops"});
     talker->onWinPopup = Clips({"you_did_it", "well_done", "awesome"});
     talker->onGiftOpened_Congrats = Clips({"you_did_it"});
+    talker->onParentalControlsOpen = Clips({"ask_a_grown_up"});
+    talker->moreCoolApps = Clip("more_cool_apps");
+    talker->onUpdateAvailable = Clips({"update_available"});
+    talker->onRateUsShown = Clips({"rate_us"});
     for (int n = 0; n <= 20; ++n) talker->numbers.push_back(Clip("number_" + std::to_string(n)));
     for (char c = 'a'; c <= 'z'; ++c) talker->alphabets.push_back(Clip(std::string("letter_") + c));
 
@@ -133,7 +137,12 @@ void BuildLaunch() {
     creator->dialogBoxPrefab = engine::Templates::Get(kDialogBoxTemplate);
     creator->infoBoxPrefab = engine::Templates::Get(kInfoBoxTemplate);
     creator->panel = dynamic_cast<engine::RectTransform*>(popupPanel->transform());
-    creator->dialogBoxTemplates.push_back(DialogBoxTemplate{});
+    creator->dialogBoxTemplates = {{DialogBoxType::Info, "Info", nullptr},
+                                   {DialogBoxType::Gift, "Gift", nullptr},
+                                   {DialogBoxType::Settings, "Settings", nullptr},
+                                   {DialogBoxType::ParentalControls, "For Grown-ups", nullptr},
+                                   {DialogBoxType::Feedback, "Feedback", nullptr},
+                                   {DialogBoxType::Thanks, "Thank You", nullptr}};
 
     GameObject::Create("FirstScript")->AddComponent<FirstScript>();
     // After FirstScript: the profile manager also writes "firsttime", and the first-run flag must be read

@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "content/content.h"
+#include "engine/audio/audio.h"
 #include "engine/core/text.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
+#include "framework/audio/talker.h"
 #include "framework/buttons/button_animator_handler.h"
 #include "framework/main_menu/main_app_input.h"
+#include "framework/popups/dialog_box.h"
+#include "framework/popups/dialog_box_creator.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/scoped_scene.h"
@@ -48,6 +52,13 @@ class MenuEndToEnd : public tessel::test::EngineTest {
     }
 
     static std::string Active() { return engine::SceneManager::GetActiveScene().name; }
+    /// Voice lines started since the journal was last cleared, in order.
+    static std::vector<std::string> Spoken() {
+        std::vector<std::string> out;
+        for (const auto& e : engine::Audio::Journal())
+            if (e.kind == engine::AudioEvent::Play && e.source == "Talker") out.push_back(e.clip);
+        return out;
+    }
     /// Script lines with times from now ("at +0.1 tap X Y" is written "0.1 tap X Y"), played frame by
     /// frame for `seconds` as the headless app plays its --script file.
     void Play(const std::string& lines, double seconds) {
@@ -109,7 +120,9 @@ TEST_F(MenuEndToEnd, ABubbleTapEndsInItsSceneWithTheCountersSaved) {
 }
 
 TEST_F(MenuEndToEnd, EscapeInTheMenuOpensTheQuitGateAndASecondOneLeaves) {
+    engine::Audio::ClearJournal();
     Play("0.1 key back", 1.0);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"ask_a_grown_up"}) << "the gate asks for a grown-up";
     ButtonAnimatorHandler* gate = ButtonAnimatorHandler::Live();
     ASSERT_NE(gate, nullptr);
     EXPECT_TRUE(gate->IsOpen());
@@ -119,6 +132,41 @@ TEST_F(MenuEndToEnd, EscapeInTheMenuOpensTheQuitGateAndASecondOneLeaves) {
     // Headless there is no window to send to the background, so the app quits.
     Play("0.1 key back", 0.5);
     EXPECT_TRUE(engine::Application::IsQuitRequested());
+}
+
+TEST_F(MenuEndToEnd, PromptsSpeakTheirLinesAndDialogsCarryTheHeadlineOfTheirKind) {
+    Talker& talker = *(*Talker::Instance).Get();
+    struct Line {
+        const char* prompt;
+        void (Talker::*play)();
+        const char* clip;
+    };
+    const Line lines[] = {
+        {"more apps", &Talker::PlayMoreAppsAudio, "more_cool_apps"},
+        {"update", &Talker::PlayOnUpdateAvailable, "update_available"},
+        {"rate us", &Talker::PlayOnRateUsShown, "rate_us"},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.prompt);
+        talker.Stop();
+        engine::Audio::ClearJournal();
+        (talker.*l.play)();
+        EXPECT_EQ(Spoken(), std::vector<std::string>{l.clip});
+    }
+
+    // The colouring's permission and save-failure dialogs are of the Info kind; the rating asks in a
+    // Feedback one.
+    DialogBoxCreator& creator = *(*DialogBoxCreator::Instance).Get();
+    const std::pair<DialogBoxType, const char*> kinds[] = {{DialogBoxType::Info, "Info"},
+                                                           {DialogBoxType::Feedback, "Feedback"}};
+    for (const auto& [type, headline] : kinds) {
+        SCOPED_TRACE(headline);
+        engine::Ref<DialogBox> box = creator.CreateNewDialogBox("Do you like our app?", type);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->headlineText->text, headline);
+        box->Close();
+        Play("", 0.5);
+    }
 }
 
 }  // namespace
