@@ -208,6 +208,7 @@ struct TutorialParts {
     engine::RectTransform* pages = nullptr;
     engine::RectTransform* dots = nullptr;
     engine::RectTransform* ring = nullptr;
+    engine::Text* next = nullptr;
 };
 
 TutorialParts BuildTutorialPanel(GameObject* canvas, GameObject* script) {
@@ -259,8 +260,9 @@ TutorialParts BuildTutorialPanel(GameObject* canvas, GameObject* script) {
     AddPicture(ring, "Menu/ring", Color{0.95f, 0.77f, 0.06f, 1});
     t.ring = dynamic_cast<engine::RectTransform*>(ring->transform());
 
-    TextButton(card->transform(), "NextButton", "Next", {1, 0}, {-110, 50}, {170, 70},
-               Color{0.2f, 0.6f, 0.3f, 1}, script, "ClickNext");
+    t.next = TextButton(card->transform(), "NextButton", TutorialScript::NEXT_TEXT, {1, 0}, {-110, 50},
+                        {170, 70}, Color{0.2f, 0.6f, 0.3f, 1}, script, "ClickNext")
+                 ->GetComponentInChildren<engine::Text>();
     t.previous = TextButton(card->transform(), "PreviousButton", "Back", {0, 0}, {110, 50}, {170, 70},
                             Color{0.25f, 0.5f, 0.85f, 1}, script, "ClickPrevious");
     TextButton(card->transform(), "CloseButton", "X", {1, 1}, {-40, -40}, {60, 60},
@@ -315,6 +317,7 @@ void BuildMainScene() {
     tutorial->parentPanel = parts.pages;
     tutorial->circlesPanel = parts.dots;
     tutorial->ring = parts.ring;
+    tutorial->nextButtonText = parts.next;
     tutorial->totalScreens = kTutorialPages;
     tutorial->speed = 15.0f;
 

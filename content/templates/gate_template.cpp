@@ -44,7 +44,8 @@ GameObject* BuildGate() {
     bodyAnim->runtimeAnimatorController = MakeBodyController();
 
     GameObject* title = engine::CreateUIObject("Title", body->transform());
-    Place(title, {0.5f, 1.0f}, {0, -60}, {600, 80});
+    // Narrow enough to stay clear of the close button in the top right corner.
+    Place(title, {0.5f, 1.0f}, {0, -60}, {460, 90});
     AddLabel(title, "For grown-ups: press and hold the button", 30, Color{0.2f, 0.2f, 0.3f, 1});
 
     GameObject* hold = engine::CreateUIObject("HoldButton", body->transform());

@@ -22,6 +22,7 @@ void TutorialScript::ShowTutorial() {
     currentScreen = 1;
     if (engine::GameObject* panel = tutorialPanel.Get()) panel->SetActive(true);
     if (engine::GameObject* prev = previousButton.Get()) prev->SetActive(false);
+    UpdateNextText();
     *firstAfterStartup = false;
 }
 
@@ -48,6 +49,7 @@ void TutorialScript::ClickNext() {
     }
     ++currentScreen;
     SetTargets();
+    UpdateNextText();
     move = true;
     StartStop();
     if (currentScreen == 2) {
@@ -62,6 +64,7 @@ void TutorialScript::ClickPrevious() {
                        engine::ToString(totalScreens));
     --currentScreen;
     SetTargets();
+    UpdateNextText();
     move = true;
     StartStop();
     if (currentScreen == 1) {
@@ -75,6 +78,11 @@ void TutorialScript::SetTargets() {
     target = {-width * k / pages, 0};
     // One page has no span between dots to move along.
     ringTarget = {totalScreens > 1 ? circlesPanelWidth * k / static_cast<float>(totalScreens - 1) : 0.0f, 0};
+}
+
+void TutorialScript::UpdateNextText() {
+    if (engine::Text* label = nextButtonText.Get())
+        label->text = currentScreen >= totalScreens ? DONE_TEXT : NEXT_TEXT;
 }
 
 void TutorialScript::Update() {

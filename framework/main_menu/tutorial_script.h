@@ -13,6 +13,8 @@ class TutorialScript : public engine::Component {
     static constexpr float STOP_SECONDS = 0.5f;
     /// Canvas units from its target at which the page strip snaps there.
     static constexpr float SNAP_DISTANCE = 0.5f;
+    static constexpr const char* NEXT_TEXT = "Next";
+    static constexpr const char* DONE_TEXT = "Done";
 
     // Set by the scene.
     engine::Ref<engine::GameObject> tutorialPanel;
@@ -21,6 +23,9 @@ class TutorialScript : public engine::Component {
     engine::Ref<engine::RectTransform> parentPanel;   ///< the strip of pages, all side by side
     engine::Ref<engine::RectTransform> circlesPanel;  ///< the page dots; its width spans first to last dot
     engine::Ref<engine::RectTransform> ring;          ///< the current-page marker, moved along the dots
+    /// The next button's label: NEXT_TEXT, and DONE_TEXT on the last page, where the button closes the
+    /// tutorial. May be unset.
+    engine::Ref<engine::Text> nextButtonText;
     /// Lerp rate of the slide, per second.
     float speed = 1.0f;
     int totalScreens = 3;
@@ -53,6 +58,7 @@ class TutorialScript : public engine::Component {
 
   private:
     void SetTargets();
+    void UpdateNextText();
     void StartStop();
     engine::Routine StopMoving();
 };

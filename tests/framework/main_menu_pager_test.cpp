@@ -45,6 +45,10 @@ class MenuTutorial : public tessel::test::EngineTest {
     TutorialScript& tutorial() { return *engine::FindObjectOfType<TutorialScript>(); }
     bool Showing() { return tutorial().tutorialPanel->activeSelf(); }
     bool PreviousShown() { return tutorial().previousButton->activeSelf(); }
+    /// What the next button says on screen.
+    std::string NextLabel() {
+        return GameObject::Find("NextButton")->GetComponentInChildren<engine::Text>()->text;
+    }
     /// A page change, run until its slide has stopped.
     void Next() {
         tutorial().ClickNext();
@@ -61,6 +65,7 @@ TEST_F(MenuTutorial, FirstRunPagesThroughAndClosesOnTheLastPage) {
     ASSERT_TRUE(Showing());
     EXPECT_EQ(tutorial().currentScreen, 1);
     EXPECT_FALSE(PreviousShown());
+    EXPECT_EQ(NextLabel(), "Next");
     EXPECT_EQ(log.Count("Its working-----------"), 0) << "no nudge while the tutorial shows";
     const float pageWidth = tutorial().width / static_cast<float>(tutorial().totalScreens);
     ASSERT_GT(pageWidth, 0.0f);
@@ -79,9 +84,14 @@ TEST_F(MenuTutorial, FirstRunPagesThroughAndClosesOnTheLastPage) {
     EXPECT_EQ(tutorial().currentScreen, 1);
 
     Next();
+    EXPECT_EQ(NextLabel(), "Next");
     Next();
     EXPECT_EQ(tutorial().currentScreen, 3);
     EXPECT_NEAR(tutorial().ring->anchoredPosition().x, tutorial().circlesPanelWidth, 0.5f);
+    EXPECT_EQ(NextLabel(), "Done") << "the last page's button closes the tutorial";
+    Previous();
+    EXPECT_EQ(NextLabel(), "Next");
+    Next();
     Next();
     EXPECT_FALSE(Showing());
     EXPECT_EQ(log.Count("Its working-----------"), 1) << "closing starts the nudge";
