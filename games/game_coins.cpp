@@ -50,6 +50,12 @@ void GameCoins::TakeMeToTown() {
     if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) changer->ChangeScene("Town", true);
 }
 
+bool GameCoins::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {
+    if (name != "TakeMeToTown") return false;
+    TakeMeToTown();
+    return true;
+}
+
 void GameCoins::ShowCoins() {
     ProfileClass* p = profile.Get();
     engine::Text* text = coinText.Get();

@@ -29,6 +29,8 @@ class GameCoins : public engine::Component, public ICoin {
     virtual void Save();
     /// Opens the town (for a button of the game scenes).
     void TakeMeToTown();
+    /// "TakeMeToTown" (the scene-bound coin counter).
+    bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override;
 
   private:
     /// The profile; taken now when a caller comes before the start step. Null (logged) without a

@@ -11,7 +11,7 @@
 #include "activities/coloring/coloring_cat.h"
 #include "activities/coloring/drawable_canvas.h"
 #include "content/content.h"
-#include "content/scenes/ui_builders.h"
+#include "content/kit/kit.h"
 #include "engine/anim/anim.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
@@ -35,6 +35,8 @@ constexpr float kCrayonStep = 78;
 constexpr Vector2 kCrayonSize{44, 74};
 constexpr Vector2 kBookSize{150, 132};  // at the shelf scale of 2
 constexpr float kBookStep = 390;
+/// Where the two back buttons sit.
+constexpr kit::RectDef kBackSpot{.anchor = {0, 1}, .position = {70, -70}};
 // The camera button's middle, from the middle of the screen.
 constexpr Vector2 kCameraSpot{640 - 70, 360 - 190};
 
@@ -55,39 +57,13 @@ const std::vector<Crayon>& Crayons() {
     return crayons;
 }
 
-engine::SpritePtr Picture(const std::string& path) {
-    return engine::Resources::Load<engine::Sprite>(path);
-}
-
-engine::Image* AddPicture(GameObject* go, const std::string& path, Color tint) {
-    engine::Image* img = AddImage(go, tint);
-    img->sprite = Picture(path);
-    return img;
-}
-
-/// A button on `go` whose click sends `method` to `target`.
-engine::Button* Bind(GameObject* go, engine::Graphic* look, GameObject* target, const std::string& method,
-                     engine::MessageArg arg = {}) {
-    auto* button = go->AddComponent<engine::Button>();
-    button->targetGraphic = look;
-    button->onClick.AddPersistentCall(target, method, std::move(arg));
-    return button;
-}
-
 /// A round picture button; `method` empty leaves the click to code.
 engine::Button* IconButton(engine::Transform* parent, const std::string& name, const std::string& picture,
-                           Vector2 anchor, Vector2 position, float size, GameObject* target,
-                           const std::string& method) {
-    GameObject* go = engine::CreateUIObject(name, parent);
-    Place(go, anchor, position, {size, size});
-    engine::Image* img = AddPicture(go, picture, Color::white());
-    if (!img->sprite) img->color = Color{0.23f, 0.55f, 1, 1};  // missing picture: the place still shows
-    if (method.empty()) {
-        auto* button = go->AddComponent<engine::Button>();
-        button->targetGraphic = img;
-        return button;
-    }
-    return Bind(go, img, target, method);
+                           const kit::RectDef& rect, GameObject* target, const std::string& method) {
+    GameObject* go = kit::Child(parent, name, rect);
+    return kit::AddButton(go, {.look = {.sprite = picture, .missing = Color{0.23f, 0.55f, 1, 1}},
+                               .target = target,
+                               .method = method});
 }
 
 /// A float curve on the object's canvas group alpha.
@@ -170,12 +146,11 @@ std::shared_ptr<engine::AnimatorController> SnapshotController() {
 }
 
 GameObject* BuildShelf(engine::Transform* parent, GameObject* controller) {
-    GameObject* shelf = engine::CreateUIObject("BookShelf", parent);
-    Stretch(shelf);
+    GameObject* shelf = kit::Child(parent, "BookShelf", kit::kFill);
 
-    GameObject* title = engine::CreateUIObject("Title", shelf->transform());
-    Place(title, {0.5f, 1}, {0, -90}, {900, 90});
-    AddLabel(title, "Coloring Book", 60, Color{0.16f, 0.25f, 0.45f, 1});
+    GameObject* title =
+        kit::Child(shelf, "Title", {.anchor = {0.5f, 1}, .size = {900, 90}, .position = {0, -90}});
+    kit::AddLabel(title, {.text = "Coloring Book", .fontSize = 60, .color = Color{0.16f, 0.25f, 0.45f, 1}});
 
     const std::vector<ColoringActivity::Book> books =
         ColoringActivity::BookUtil::LoadBooks(ColoringActivity::BookUtil::COLORING_BOOKS);
@@ -185,53 +160,51 @@ GameObject* BuildShelf(engine::Transform* parent, GameObject* controller) {
     const float firstX = -step * static_cast<float>(books.size() - (books.empty() ? 0 : 1)) / 2;
     for (size_t i = 0; i < books.size(); ++i) {
         const ColoringActivity::Book& book = books[i];
-        GameObject* go = engine::CreateUIObject("Book_" + book.bookName, shelf->transform());
-        Place(go, {0.5f, 0.5f}, {firstX + step * static_cast<float>(i), -10}, kBookSize);
+        GameObject* go =
+            kit::Child(shelf, "Book_" + book.bookName,
+                       {.size = kBookSize, .position = {firstX + step * static_cast<float>(i), -10}});
         go->transform()->SetLocalScale(
             {ColoringCat::SHELF_SCALE, ColoringCat::SHELF_SCALE, ColoringCat::SHELF_SCALE});
-        engine::Image* card = AddPicture(go, "UI/panel_hd", Color::white());
-        GameObject* cover = engine::CreateUIObject("Cover", go->transform());
-        Place(cover, {0.5f, 1}, {0, -52}, {128, 96});
-        engine::Image* page =
-            AddPicture(cover, "coloring/" + book.bookName + "/" + book.pages.front(), Color::white());
-        page->preserveAspect = true;
-        page->raycastTarget = false;
-        GameObject* label = engine::CreateUIObject("Name", go->transform());
-        Place(label, {0.5f, 0}, {0, 17}, {150, 30});
-        AddLabel(label, book.bookName, 20, Color{0.16f, 0.25f, 0.45f, 1});
+        engine::Image* card = kit::AddPicture(go, {.sprite = "UI/panel_hd"});
+        GameObject* cover =
+            kit::Child(go, "Cover", {.anchor = {0.5f, 1}, .size = {128, 96}, .position = {0, -52}});
+        kit::AddPicture(cover, {.sprite = "coloring/" + book.bookName + "/" + book.pages.front(),
+                                .raycastTarget = false,
+                                .preserveAspect = true});
+        GameObject* label =
+            kit::Child(go, "Name", {.anchor = {0.5f, 0}, .size = {150, 30}, .position = {0, 17}});
+        kit::AddLabel(label, {.text = book.bookName, .fontSize = 20, .color = Color{0.16f, 0.25f, 0.45f, 1}});
         auto* cat = go->AddComponent<ColoringCat>();
         cat->activity = activity;
         cat->_assetBundleName = book.bookName;
-        Bind(go, card, go, "OnClick");
+        kit::AddButton(go, card, {.method = "OnClick"});
     }
     if (books.empty()) {
-        GameObject* note = engine::CreateUIObject("NoBooks", shelf->transform());
-        Place(note, {0.5f, 0.5f}, {0, 0}, {900, 120});
-        AddLabel(note, "The books are on their way!", 44, Color{0.16f, 0.25f, 0.45f, 1});
+        GameObject* note = kit::Child(shelf, "NoBooks", {.size = {900, 120}});
+        kit::AddLabel(
+            note,
+            {.text = "The books are on their way!", .fontSize = 44, .color = Color{0.16f, 0.25f, 0.45f, 1}});
     }
     activity->menuBackButton =
-        IconButton(shelf->transform(), "ShelfBack", "UI/nav_back", {0, 1}, {70, -70}, 100, nullptr, "");
+        IconButton(shelf->transform(), "ShelfBack", "UI/nav_back", kBackSpot, nullptr, "");
     return shelf;
 }
 
 GameObject* BuildBookScreen(engine::Transform* parent, GameObject* controller) {
     auto* activity = controller->GetComponent<ActivityColoring>();
-    GameObject* screen = engine::CreateUIObject("BookScreen", parent);
-    Stretch(screen);
+    GameObject* screen = kit::Child(parent, "BookScreen", kit::kFill);
     auto* canvas = screen->AddComponent<ColoringActivity::DrawableCanvas>();
 
-    GameObject* frame = engine::CreateUIObject("PageFrame", screen->transform());
-    Place(frame, {0.5f, 0.5f}, kPageCentre, kPageSize + Vector2{16, 16});
-    AddImage(frame, Color{0.35f, 0.42f, 0.55f, 1})->raycastTarget = false;
+    GameObject* frame =
+        kit::Child(screen, "PageFrame", {.size = kPageSize + Vector2{16, 16}, .position = kPageCentre});
+    kit::AddPicture(frame, {.color = Color{0.35f, 0.42f, 0.55f, 1}, .raycastTarget = false});
 
     // Taps anywhere on the page reach its button, through either view.
-    GameObject* page = engine::CreateUIObject("Page", screen->transform());
-    Place(page, {0.5f, 0.5f}, kPageCentre, kPageSize);
-    engine::Image* paper = AddImage(page, Color::white());
-    Bind(page, paper, screen, "FillColor")->transition = engine::Selectable::Transition::None;
+    GameObject* page = kit::Child(screen, "Page", {.size = kPageSize, .position = kPageCentre});
+    kit::AddButton(
+        page, {.target = screen, .method = "FillColor", .transition = engine::Selectable::Transition::None});
     for (int i = 1; i <= 2; ++i) {
-        GameObject* view = engine::CreateUIObject("Buffer" + std::to_string(i), page->transform());
-        Stretch(view);
+        GameObject* view = kit::Child(page, "Buffer" + std::to_string(i), kit::kFill);
         auto* raw = view->AddComponent<engine::RawImage>();
         view->AddComponent<engine::CanvasGroup>();
         auto* panel = view->AddComponent<UIPanel>();
@@ -240,55 +213,52 @@ GameObject* BuildBookScreen(engine::Transform* parent, GameObject* controller) {
         (i == 1 ? canvas->buffer1 : canvas->buffer2) = raw;
     }
 
-    GameObject* cover = engine::CreateUIObject("Loading", screen->transform());
-    Place(cover, {0.5f, 0.5f}, kPageCentre, kPageSize);
-    engine::Image* coverLook = AddImage(cover, Color{0.87f, 0.95f, 1, 1});
-    coverLook->raycastTarget = false;
+    GameObject* cover = kit::Child(screen, "Loading", {.size = kPageSize, .position = kPageCentre});
+    kit::AddPicture(cover, {.color = Color{0.87f, 0.95f, 1, 1}, .raycastTarget = false});
     auto* coverGroup = cover->AddComponent<engine::CanvasGroup>();
     coverGroup->alpha = 0;
     coverGroup->blocksRaycasts = false;
-    AddLabel(cover, "...", 90, Color{0.16f, 0.25f, 0.45f, 1});
+    kit::AddLabel(cover, {.text = "...", .fontSize = 90, .color = Color{0.16f, 0.25f, 0.45f, 1}});
     auto* coverAnim = cover->AddComponent<engine::Animator>();
     coverAnim->runtimeAnimatorController = CoverController();
 
     const float arrowX = kPageSize.x / 2 + 75;
-    IconButton(screen->transform(), "Previous", "coloring_ui/arrow", {0.5f, 0.5f}, {-arrowX, kPageCentre.y},
-               100, controller, "Previous")
+    IconButton(screen->transform(), "Previous", "coloring_ui/arrow", {.position = {-arrowX, kPageCentre.y}},
+               controller, "Previous")
         ->transform()
         ->SetLocalScale({-1, 1, 1});
-    IconButton(screen->transform(), "Next", "coloring_ui/arrow", {0.5f, 0.5f}, {arrowX, kPageCentre.y}, 100,
+    IconButton(screen->transform(), "Next", "coloring_ui/arrow", {.position = {arrowX, kPageCentre.y}},
                controller, "Next");
-    IconButton(screen->transform(), "Restore", "coloring_ui/restore", {1, 1}, {-70, -70}, 100, controller,
-               "Reset");
-    IconButton(screen->transform(), "Camera", "coloring_ui/camera", {1, 1}, kCameraSpot - Vector2{640, 360},
-               100, controller, "SaveScreenShot");
+    IconButton(screen->transform(), "Restore", "coloring_ui/restore",
+               {.anchor = {1, 1}, .position = {-70, -70}}, controller, "Reset");
+    IconButton(screen->transform(), "Camera", "coloring_ui/camera",
+               {.anchor = {1, 1}, .position = kCameraSpot - Vector2{640, 360}}, controller, "SaveScreenShot");
     activity->gameBackButton =
-        IconButton(screen->transform(), "GameBack", "UI/nav_back", {0, 1}, {70, -70}, 100, nullptr, "");
+        IconButton(screen->transform(), "GameBack", "UI/nav_back", kBackSpot, nullptr, "");
 
     // The crayon tray: the highlight sits behind the crayons and follows the picked one.
-    GameObject* tray = engine::CreateUIObject("CrayonTray", screen->transform());
     const float trayWidth = kCrayonStep * static_cast<float>(Crayons().size()) + 40;
-    Place(tray, {0.5f, 0.5f}, {0, kTrayY}, {trayWidth, 100});
-    AddImage(tray, Color{1, 1, 1, 0.7f})->raycastTarget = false;
-    GameObject* highlight = engine::CreateUIObject("CrayonHighlight", tray->transform());
+    GameObject* tray = kit::Child(screen, "CrayonTray", {.size = {trayWidth, 100}, .position = {0, kTrayY}});
+    kit::AddPicture(tray, {.color = Color{1, 1, 1, 0.7f}, .raycastTarget = false});
     const float firstX = -kCrayonStep * static_cast<float>(Crayons().size() - 1) / 2;
-    activity->crayonBG = Place(highlight, {0.5f, 0.5f}, {firstX, 0}, {68, 94});
-    AddPicture(highlight, "UI/panel_hd", Color{1.0f, 0.85f, 0.3f, 1})->raycastTarget = false;
+    GameObject* highlight = kit::Child(tray, "CrayonHighlight", {.size = {68, 94}, .position = {firstX, 0}});
+    activity->crayonBG = kit::RectOf(highlight);
+    kit::AddPicture(highlight,
+                    {.sprite = "UI/panel_hd", .color = {1.0f, 0.85f, 0.3f, 1}, .raycastTarget = false});
     for (size_t i = 0; i < Crayons().size(); ++i) {
         const Crayon& c = Crayons()[i];
-        GameObject* go = engine::CreateUIObject(std::string("Crayon_") + c.name, tray->transform());
-        Place(go, {0.5f, 0.5f}, {firstX + kCrayonStep * static_cast<float>(i), 0}, kCrayonSize);
-        engine::Image* look = AddPicture(go, "coloring_ui/crayon", c.color);
-        if (!look->sprite) look->color = c.color;
-        Bind(go, look, go, "OnClicked")->transition = engine::Selectable::Transition::None;
+        GameObject* go =
+            kit::Child(tray, std::string("Crayon_") + c.name,
+                       {.size = kCrayonSize, .position = {firstX + kCrayonStep * static_cast<float>(i), 0}});
+        engine::Image* look = kit::AddPicture(go, {.sprite = "coloring_ui/crayon", .color = c.color});
+        kit::AddButton(go, look, {.method = "OnClicked", .transition = engine::Selectable::Transition::None});
         auto* crayon = go->AddComponent<ColorPrefab>();
         crayon->PaletteColor = look;
         crayon->activity = activity;
         if (i == 0) activity->defaultColor = crayon;
     }
 
-    GameObject* shot = engine::CreateUIObject("Snapshot", screen->transform());
-    Place(shot, {0.5f, 0.5f}, kPageCentre, kPageSize);
+    GameObject* shot = kit::Child(screen, "Snapshot", {.size = kPageSize, .position = kPageCentre});
     auto* shotImage = shot->AddComponent<engine::RawImage>();
     shotImage->raycastTarget = false;
     auto* shotGroup = shot->AddComponent<engine::CanvasGroup>();
@@ -301,15 +271,14 @@ GameObject* BuildBookScreen(engine::Transform* parent, GameObject* controller) {
 }
 
 void BuildColoringScene() {
-    MakeMainCamera(Color{0.87f, 0.95f, 1, 1});
+    kit::MakeMainCamera(Color{0.87f, 0.95f, 1, 1});
     GameObject* controller = GameObject::Create("ActivityColoring");
     auto* activity = controller->AddComponent<ActivityColoring>();
     activity->categories = {"Town", "Sea", "Garden"};
 
-    GameObject* ui = MakeCanvas("ColoringCanvas", 0);
-    GameObject* background = engine::CreateUIObject("Background", ui->transform());
-    Stretch(background);
-    AddImage(background, Color{0.87f, 0.95f, 1, 1});
+    GameObject* ui = kit::MakeCanvas({.name = "ColoringCanvas"});
+    GameObject* background = kit::Child(ui, "Background", kit::kFill);
+    kit::AddPicture(background, {.color = Color{0.87f, 0.95f, 1, 1}});
 
     activity->bookShelf = BuildShelf(ui->transform(), controller);
     activity->coloringCanvas = BuildBookScreen(ui->transform(), controller);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "content/content.h"
+#include "content/kit/kit.h"
 #include "content/scenes/main_menu_bubbles.h"
-#include "content/scenes/ui_builders.h"
 #include "content/templates/gate_template.h"
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
@@ -51,34 +51,14 @@ constexpr float kDotSpan = 120;  // first dot to last dot
 constexpr float kTrayOpenX = -210;
 constexpr float kTrayAwayX = 140;
 
-engine::SpritePtr Picture(const std::string& path) {
-    return engine::Resources::Load<engine::Sprite>(path);
-}
-
-engine::Image* AddPicture(GameObject* go, const std::string& path, Color fallback) {
-    engine::Image* img = AddImage(go, Color::white());
-    img->sprite = Picture(path);
-    if (!img->sprite) img->color = fallback;  // missing picture: a plain shape still shows the place
-    return img;
-}
-
-/// A button whose click sends `method` to `target`.
-engine::Button* AddButton(GameObject* go, engine::Graphic* look, GameObject* target,
-                          const std::string& method) {
-    auto* button = go->AddComponent<engine::Button>();
-    button->targetGraphic = look;
-    button->onClick.AddPersistentCall(target, method);
-    return button;
-}
-
+/// A tutorial button: a coloured face with a label, sending `method` to `target`.
 GameObject* TextButton(engine::Transform* parent, const std::string& name, const std::string& label,
-                       Vector2 anchor, Vector2 position, Vector2 size, Color color, GameObject* target,
-                       const std::string& method) {
-    GameObject* go = engine::CreateUIObject(name, parent);
-    Place(go, anchor, position, size);
-    engine::Image* img = AddImage(go, color);
-    AddLabel(go, label, 34, Color::white());
-    AddButton(go, img, target, method);
+                       const kit::RectDef& rect, Color color, GameObject* target, const std::string& method) {
+    GameObject* go = kit::Child(parent, name, rect);
+    kit::AddButton(go, {.look = {.color = color},
+                        .label = kit::LabelDef{.text = label, .fontSize = 34},
+                        .target = target,
+                        .method = method});
     return go;
 }
 
@@ -93,13 +73,12 @@ std::vector<MenuBubble> AvailableBubbles() {
 }
 
 engine::ScrollRect* BuildStrip(GameObject* canvas, MainSceneAnimator* animator) {
-    GameObject* strip = engine::CreateUIObject("BubbleStrip", canvas->transform());
-    auto* stripRect = dynamic_cast<engine::RectTransform*>(strip->transform());
-    stripRect->SetAnchorMin({0, 0.5f});
-    stripRect->SetAnchorMax({1, 0.5f});
-    stripRect->SetSizeDelta({0, kStripHeight});
-    stripRect->SetAnchoredPosition({0, -30});
-    AddImage(strip, Color{1, 1, 1, 0});  // catches drags between the bubbles
+    GameObject* strip = kit::Child(canvas, "BubbleStrip",
+                                   {.anchor = {0, 0.5f},
+                                    .anchorMax = Vector2{1, 0.5f},
+                                    .size = {0, kStripHeight},
+                                    .position = {0, -30}});
+    kit::AddPicture(strip, {.color = Color{1, 1, 1, 0}});  // catches drags between the bubbles
     strip->AddComponent<engine::Mask>()->showMaskGraphic = false;
 
     const std::vector<MenuBubble> bubbles = AvailableBubbles();
@@ -107,13 +86,10 @@ engine::ScrollRect* BuildStrip(GameObject* canvas, MainSceneAnimator* animator) 
     const float width = std::max(needed, 1280.0f);
     const float firstX = (width - kBubbleStep * static_cast<float>(bubbles.size())) / 2 + kBubbleStep / 2;
 
-    GameObject* content = engine::CreateUIObject("Content", strip->transform());
-    auto* contentRect = dynamic_cast<engine::RectTransform*>(content->transform());
-    contentRect->SetAnchorMin({0, 0});
-    contentRect->SetAnchorMax({0, 1});
-    contentRect->SetPivot({0, 0.5f});
-    contentRect->SetSizeDelta({width, 0});
-    contentRect->SetAnchoredPosition({0, 0});
+    GameObject* content =
+        kit::Child(strip, "Content",
+                   {.anchor = {0, 0}, .anchorMax = Vector2{0, 1}, .pivot = {0, 0.5f}, .size = {width, 0}});
+    engine::RectTransform* contentRect = kit::RectOf(content);
 
     auto* scroll = strip->AddComponent<engine::ScrollRect>();
     scroll->content = contentRect;
@@ -124,13 +100,18 @@ engine::ScrollRect* BuildStrip(GameObject* canvas, MainSceneAnimator* animator) 
     for (size_t i = 0; i < bubbles.size(); ++i) {
         const MenuBubble& b = bubbles[i];
         const std::string id = engine::ToLowerInvariant(b.name);
-        GameObject* go = engine::CreateUIObject(b.name, content->transform());
         const float y = (i % 2 == 0) ? -kBubbleZigZag / 2 : kBubbleZigZag / 2;
-        Place(go, {0, 0.5f}, {firstX + kBubbleStep * static_cast<float>(i), y}, {kBubbleSize, kBubbleSize});
-        engine::Image* img = AddPicture(go, "Bubbles/" + id, Color{0.95f, 0.6f, 0.2f, 1});
-        img->alphaHitTestMinimumThreshold = 0.1f;  // the corners outside the circle scroll the strip
-        if (!img->sprite) AddLabel(go, b.name, 34, Color::white());
-        AddButton(go, img, go, "OnInteract");
+        GameObject* go = kit::Child(content, b.name,
+                                    {.anchor = {0, 0.5f},
+                                     .size = {kBubbleSize, kBubbleSize},
+                                     .position = {firstX + kBubbleStep * static_cast<float>(i), y}});
+        // The corners outside the circle scroll the strip.
+        kit::AddButton(go, {.look = {.sprite = "Bubbles/" + id,
+                                     .missing = Color{0.95f, 0.6f, 0.2f, 1},
+                                     .alphaHitThreshold = 0.1f},
+                            .label = kit::LabelDef{.text = b.name, .fontSize = 34},
+                            .labelOnlyWithoutPicture = true,
+                            .method = "OnInteract"});
         auto* bubble = go->AddComponent<BubbleManager>();
         bubble->sceneName = b.sceneName;
         bubble->autoFadeout = b.autoFade;
@@ -138,9 +119,8 @@ engine::ScrollRect* BuildStrip(GameObject* canvas, MainSceneAnimator* animator) 
         bubble->mainSceneAnimator = animator;
     }
     if (bubbles.empty()) {
-        GameObject* note = engine::CreateUIObject("ComingSoon", strip->transform());
-        Place(note, {0.5f, 0.5f}, {0, 0}, {900, 120});
-        AddLabel(note, "New activities are on their way!", 44, Color::white());
+        GameObject* note = kit::Child(strip, "ComingSoon", {.size = {900, 120}});
+        kit::AddLabel(note, {.text = "New activities are on their way!", .fontSize = 44});
     }
     return scroll;
 }
@@ -181,23 +161,24 @@ std::shared_ptr<engine::AnimatorController> MakeTrayController() {
 }
 
 void BuildOptions(GameObject* canvas) {
-    GameObject* tray = engine::CreateUIObject("OptionsTray", canvas->transform());
-    Place(tray, {1, 0}, {kTrayAwayX, 90}, {130, 130});
-    AddImage(tray, Color{1, 1, 1, 0.35f});
-    GameObject* quit = engine::CreateUIObject("QuitButton", tray->transform());
-    Place(quit, {0.5f, 0.5f}, {0, 0}, {100, 100});
-    engine::Image* quitLook = AddPicture(quit, "Menu/exit", Color{0.9f, 0.3f, 0.25f, 1});
+    GameObject* tray = kit::Child(canvas, "OptionsTray",
+                                  {.anchor = {1, 0}, .size = {130, 130}, .position = {kTrayAwayX, 90}});
+    kit::AddPicture(tray, {.color = Color{1, 1, 1, 0.35f}});
+    GameObject* quit = kit::Child(tray, "QuitButton");
+    engine::Image* quitLook =
+        kit::AddPicture(quit, {.sprite = "Menu/exit", .missing = Color{0.9f, 0.3f, 0.25f, 1}});
     quit->AddComponent<QuitAnimatorButton>();
-    AddButton(quit, quitLook, quit, "OnClickHandle");
+    kit::AddButton(quit, quitLook, {.method = "OnClickHandle"});
 
     auto* trayAnim = tray->AddComponent<engine::Animator>();
     trayAnim->runtimeAnimatorController = MakeTrayController();
     tray->AddComponent<OptionPanel>()->anim = trayAnim;
 
-    GameObject* button = engine::CreateUIObject("OptionsButton", canvas->transform());
-    Place(button, {1, 0}, {-80, 90}, {110, 110});
-    engine::Image* look = AddPicture(button, "Menu/options", Color{1.0f, 0.62f, 0.11f, 1});
-    AddButton(button, look, tray, "TogglePanel");
+    GameObject* button =
+        kit::Child(canvas, "OptionsButton", {.anchor = {1, 0}, .size = {110, 110}, .position = {-80, 90}});
+    kit::AddButton(button, {.look = {.sprite = "Menu/options", .missing = Color{1.0f, 0.62f, 0.11f, 1}},
+                            .target = tray,
+                            .method = "TogglePanel"});
 }
 
 // [Tutorial] -------------------------------------------------------------------------------------------
@@ -220,64 +201,67 @@ TutorialParts BuildTutorialPanel(GameObject* canvas, GameObject* script) {
     static const char* const kPagePictures[kTutorialPages] = {"Bubbles/puzzle", "Menu/hand", "Menu/exit"};
 
     TutorialParts t;
-    t.panel = engine::CreateUIObject("TutorialPanel", canvas->transform());
-    Stretch(t.panel);
-    AddImage(t.panel, Color{0.05f, 0.1f, 0.2f, 0.7f});  // blocks the menu below while it shows
+    t.panel = kit::Child(canvas, "TutorialPanel", kit::kFill);
+    // Blocks the menu below while it shows.
+    kit::AddPicture(t.panel, {.color = Color{0.05f, 0.1f, 0.2f, 0.7f}});
 
-    GameObject* card = engine::CreateUIObject("Card", t.panel->transform());
-    Place(card, {0.5f, 0.5f}, {0, 0}, {kCardWidth, kCardHeight});
-    AddImage(card, Color{0.99f, 0.96f, 0.88f, 1});
+    GameObject* card = kit::Child(t.panel, "Card", {.size = {kCardWidth, kCardHeight}});
+    kit::AddPicture(card, {.color = Color{0.99f, 0.96f, 0.88f, 1}});
     card->AddComponent<engine::Mask>();
 
-    GameObject* pages = engine::CreateUIObject("Pages", card->transform());
-    t.pages = dynamic_cast<engine::RectTransform*>(pages->transform());
-    t.pages->SetAnchorMin({0, 0.5f});
-    t.pages->SetAnchorMax({0, 0.5f});
-    t.pages->SetPivot({0, 0.5f});
-    t.pages->SetSizeDelta({kCardWidth * kTutorialPages, kCardHeight});
-    t.pages->SetAnchoredPosition({0, 0});
+    GameObject* pages = kit::Child(
+        card, "Pages",
+        {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .size = {kCardWidth * kTutorialPages, kCardHeight}});
+    t.pages = kit::RectOf(pages);
     for (int i = 0; i < kTutorialPages; ++i) {
-        GameObject* page = engine::CreateUIObject("Page" + engine::ToString(i + 1), pages->transform());
-        Place(page, {0, 0.5f}, {kCardWidth * (static_cast<float>(i) + 0.5f), 0}, {kCardWidth, kCardHeight});
-        GameObject* pic = engine::CreateUIObject("Picture", page->transform());
-        Place(pic, {0.5f, 0.5f}, {0, 70}, {180, 180});
-        AddPicture(pic, kPagePictures[i], Color{0.95f, 0.6f, 0.2f, 1})->raycastTarget = false;
-        GameObject* text = engine::CreateUIObject("Text", page->transform());
-        Place(text, {0.5f, 0.5f}, {0, -80}, {760, 110});
-        AddLabel(text, kPageTexts[i], 36, Color{0.2f, 0.2f, 0.3f, 1});
+        GameObject* page = kit::Child(pages, "Page" + engine::ToString(i + 1),
+                                      {.anchor = {0, 0.5f},
+                                       .size = {kCardWidth, kCardHeight},
+                                       .position = {kCardWidth * (static_cast<float>(i) + 0.5f), 0}});
+        GameObject* pic = kit::Child(page, "Picture", {.size = {180, 180}, .position = {0, 70}});
+        kit::AddPicture(
+            pic,
+            {.sprite = kPagePictures[i], .missing = Color{0.95f, 0.6f, 0.2f, 1}, .raycastTarget = false});
+        GameObject* text = kit::Child(page, "Text", {.size = {760, 110}, .position = {0, -80}});
+        kit::AddLabel(text, {.text = kPageTexts[i], .fontSize = 36, .color = Color{0.2f, 0.2f, 0.3f, 1}});
     }
 
-    GameObject* dots = engine::CreateUIObject("Dots", card->transform());
-    Place(dots, {0.5f, 0}, {0, 50}, {kDotSpan, 40});
-    t.dots = dynamic_cast<engine::RectTransform*>(dots->transform());
+    GameObject* dots =
+        kit::Child(card, "Dots", {.anchor = {0.5f, 0}, .size = {kDotSpan, 40}, .position = {0, 50}});
+    t.dots = kit::RectOf(dots);
     for (int i = 0; i < kTutorialPages; ++i) {
-        GameObject* dot = engine::CreateUIObject("Dot" + engine::ToString(i + 1), dots->transform());
-        Place(dot, {0, 0.5f}, {kDotSpan * static_cast<float>(i) / (kTutorialPages - 1), 0}, {22, 22});
-        AddPicture(dot, "Menu/dot", Color{0.6f, 0.6f, 0.7f, 1})->color = Color{0.6f, 0.65f, 0.75f, 1};
+        GameObject* dot =
+            kit::Child(dots, "Dot" + engine::ToString(i + 1),
+                       {.anchor = {0, 0.5f},
+                        .size = {22, 22},
+                        .position = {kDotSpan * static_cast<float>(i) / (kTutorialPages - 1), 0}});
+        kit::AddPicture(dot, {.sprite = "Menu/dot", .color = {0.6f, 0.65f, 0.75f, 1}});
     }
-    GameObject* ring = engine::CreateUIObject("Ring", dots->transform());
-    Place(ring, {0, 0.5f}, {0, 0}, {40, 40});
-    AddPicture(ring, "Menu/ring", Color{0.95f, 0.77f, 0.06f, 1});
-    t.ring = dynamic_cast<engine::RectTransform*>(ring->transform());
+    GameObject* ring = kit::Child(dots, "Ring", {.anchor = {0, 0.5f}, .size = {40, 40}});
+    kit::AddPicture(ring, {.sprite = "Menu/ring", .missing = Color{0.95f, 0.77f, 0.06f, 1}});
+    t.ring = kit::RectOf(ring);
 
-    t.next = TextButton(card->transform(), "NextButton", TutorialScript::NEXT_TEXT, {1, 0}, {-110, 50},
-                        {170, 70}, Color{0.2f, 0.6f, 0.3f, 1}, script, "ClickNext")
+    t.next = TextButton(card->transform(), "NextButton", TutorialScript::NEXT_TEXT,
+                        {.anchor = {1, 0}, .size = {170, 70}, .position = {-110, 50}},
+                        Color{0.2f, 0.6f, 0.3f, 1}, script, "ClickNext")
                  ->GetComponentInChildren<engine::Text>();
-    t.previous = TextButton(card->transform(), "PreviousButton", "Back", {0, 0}, {110, 50}, {170, 70},
+    t.previous = TextButton(card->transform(), "PreviousButton", "Back",
+                            {.anchor = {0, 0}, .size = {170, 70}, .position = {110, 50}},
                             Color{0.25f, 0.5f, 0.85f, 1}, script, "ClickPrevious");
-    TextButton(card->transform(), "CloseButton", "X", {1, 1}, {-40, -40}, {60, 60},
-               Color{0.85f, 0.3f, 0.3f, 1}, script, "HideTutorial");
+    TextButton(card->transform(), "CloseButton", "X",
+               {.anchor = {1, 1}, .size = {60, 60}, .position = {-40, -40}}, Color{0.85f, 0.3f, 0.3f, 1},
+               script, "HideTutorial");
     return t;
 }
 
 }  // namespace
 
 void BuildMainScene() {
-    MakeMainCamera(Color{0.53f, 0.81f, 0.92f, 1});
-    GameObject* canvas = MakeCanvas("MainCanvas", 0);
-    GameObject* title = engine::CreateUIObject("Title", canvas->transform());
-    Place(title, {0.5f, 1}, {0, -75}, {800, 120});
-    AddLabel(title, "Tessel World", 80, Color::white());
+    kit::MakeMainCamera(Color{0.53f, 0.81f, 0.92f, 1});
+    GameObject* canvas = kit::MakeCanvas({.name = "MainCanvas"});
+    GameObject* title =
+        kit::Child(canvas, "Title", {.anchor = {0.5f, 1}, .size = {800, 120}, .position = {0, -75}});
+    kit::AddLabel(title, {.text = "Tessel World", .fontSize = 80});
 
     GameObject* animatorGo = GameObject::Create("MainSceneAnimator");
     auto* animator = animatorGo->AddComponent<MainSceneAnimator>();
@@ -292,9 +276,9 @@ void BuildMainScene() {
 
     BuildOptions(canvas);
 
-    GameObject* marker = engine::CreateUIObject("LogMarker", canvas->transform());
-    Place(marker, {0, 1}, {50, -50}, {64, 64});
-    AddPicture(marker, "Menu/log_marker", Color::white())->color = GestureLogEnabled::kHiddenColor;
+    GameObject* marker =
+        kit::Child(canvas, "LogMarker", {.anchor = {0, 1}, .size = {64, 64}, .position = {50, -50}});
+    kit::AddPicture(marker, {.sprite = "Menu/log_marker", .color = GestureLogEnabled::kHiddenColor});
     marker->AddComponent<GestureLogEnabled>();
 
     // The nudge is created before the tutorial: the tutorial's start step reaches it through the
@@ -323,7 +307,7 @@ void BuildMainScene() {
 
     // The quit gate opens over the menu and its popups, under the scene changer's overlay.
     if (engine::Templates::Has(kGateTemplatePath)) {
-        GameObject* gateCanvas = MakeCanvas("GateCanvas", 600);
+        GameObject* gateCanvas = kit::MakeCanvas({.name = "GateCanvas", .sortingOrder = 600});
         engine::Instantiate(engine::Templates::Get(kGateTemplatePath), gateCanvas->transform());
     }
 }

@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "content/content.h"
-#include "content/scenes/ui_builders.h"
-#include "content/templates/reward_templates.h"
-#include "content/templates/win_templates.h"
+#include "content/kit/game_furniture.h"
+#include "content/kit/kit.h"
 #include "engine/audio/audio.h"
 #include "engine/debug/debug.h"
 #include "engine/physics/physics.h"
@@ -24,7 +23,6 @@
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "framework/effects/sparkle_effect.h"
-#include "games/game_coins.h"
 #include "games/puzzle/answer_script.h"
 #include "games/puzzle/audio_clip_holder.h"
 #include "games/puzzle/puzzle_assets.h"
@@ -156,56 +154,8 @@ engine::ParticleSystem* SparkleSystem(const char* name, GameObject* parent) {
     return ps;
 }
 
-GameObject* PraiseEffect() {
-    GameObject* go = GameObject::Create("PraiseSparkles");
-    auto* ps = go->AddComponent<engine::ParticleSystem>();
-    ps->duration = 1.0f;
-    ps->startLifetime = 1.2f;
-    ps->startSpeed = 2.0f;
-    ps->startSize = 0.22f;
-    ps->startColor = Color{1.0f, 0.75f, 0.2f, 1};
-    ps->rateOverTime = 40;
-    ps->shapeAngle = 180;
-    ps->shapeRadius = 2.5f;
-    ps->sortingOrder = 5;
-    go->SetActive(false);
-    return go;
-}
-
-void BuildTopBar(GameObject* canvas, GameCoins* coins, PuzzleGame::PuzzleManager* game) {
-    GameObject* coinIcon = engine::CreateUIObject("CoinIcon", canvas->transform());
-    Place(coinIcon, {1, 1}, {-280, -70}, {64, 64});
-    engine::Image* icon = AddImage(coinIcon, Color::white());
-    icon->sprite = engine::Resources::Load<engine::Sprite>("Town/coin");
-    if (!icon->sprite) icon->color = Color{1.0f, 0.76f, 0.03f, 1};
-    icon->raycastTarget = false;
-    GameObject* coinLabel = engine::CreateUIObject("Coins", canvas->transform());
-    Place(coinLabel, {1, 1}, {-195, -70}, {100, 64});
-    coins->coinText = AddLabel(coinLabel, "0", 44, kInk);
-
-    GameObject* next = engine::CreateUIObject("NextButton", canvas->transform());
-    Place(next, {1, 1}, {-70, -70}, {100, 100});
-    engine::Image* face = AddImage(next, Color{0.98f, 0.75f, 0.18f, 1});
-    auto* button = next->AddComponent<engine::Button>();
-    button->targetGraphic = face;
-    button->onClick.AddPersistentCall(game->gameObject(), "Next");
-    AddLabel(next, ">", 56, Color::white());
-    next->SetActive(false);  // shown when a round is dealt
-    game->next = next;
-
-    GameObject* praise = engine::CreateUIObject("Praise", canvas->transform());
-    Place(praise, {0.5f, 0.5f}, {0, 20}, {360, 360});
-    engine::Image* star = AddImage(praise, Color::white());
-    star->sprite = engine::Resources::Load<engine::Sprite>("Puzzle/praise");
-    if (!star->sprite) star->color = Color{1.0f, 0.85f, 0.2f, 1};
-    star->raycastTarget = false;
-    star->preserveAspect = true;
-    praise->transform()->SetLocalScale({0, 0, 1});
-    game->appreciationImage = star;
-}
-
 void BuildPuzzleScene() {
-    MakeMainCamera(kSky);
+    kit::MakeMainCamera(kSky);
 
     GameObject* board = GameObject::Create("Board");
     board->transform()->SetPosition(kPictureAt);
@@ -225,9 +175,23 @@ void BuildPuzzleScene() {
     auto* assets = go->AddComponent<PuzzleGame::PuzzleAssets>();
     assets->assetBundleNames = {kPuzzleFolder};
     for (const char* name : kPuzzles) assets->prefabNames.emplace_back(name);
-    AddGameReward(go);
-    auto* coins = go->AddComponent<GameCoins>();
-    AddWinPopup(go);
+    GameObject* canvas = kit::MakeCanvas({.sortingOrder = 10});
+    const kit::GameFurniture furniture = kit::BuildGameFurniture({
+        .game = go,
+        .canvas = canvas,
+        .sceneName = "GamePuzzle",
+        .coins = {.rect = {.anchor = {1, 1}, .size = {200, 70}, .position = {-240, -70}}, .ink = kInk},
+        .praise = {.look = {.sprite = "Puzzle/praise",
+                            .missing = Color{1.0f, 0.85f, 0.2f, 1},
+                            .raycastTarget = false,
+                            .preserveAspect = true}},
+        .effect = {.startSpeed = 2.0f,
+                   .color = {1.0f, 0.75f, 0.2f, 1},
+                   .burstCount = 0,
+                   .shapeRadius = 2.5f,
+                   .endSizeMultiplier = 1.0f,
+                   .sortingOrder = 5},
+    });
     auto* sparkle = go->AddComponent<SparkleEffect>();
     GameObject* sparkles = GameObject::Create("Sparkles");
     sparkle->brightEffect = SparkleSystem("SparkleA", sparkles);
@@ -242,10 +206,16 @@ void BuildPuzzleScene() {
         game->spawnPoints.emplace_back(point->transform());
     }
     game->puzzleSpreadSound = engine::Resources::Load<engine::AudioClip>("Sounds/puzzle_spread");
-    game->appreciationParticleSystem = PraiseEffect();
+    game->appreciationParticleSystem = furniture.effect;
+    game->appreciationImage = furniture.praise;
 
-    GameObject* canvas = MakeCanvas("Canvas", 10);
-    BuildTopBar(canvas, coins, game);
+    GameObject* next = kit::Child(canvas, "NextButton", {.anchor = {1, 1}, .position = {-70, -70}});
+    kit::AddButton(next, {.look = {.color = {0.98f, 0.75f, 0.18f, 1}},
+                          .label = kit::LabelDef{.text = ">", .fontSize = 56},
+                          .target = go,
+                          .method = "Next"});
+    next->SetActive(false);  // shown when a round is dealt
+    game->next = next;
 }
 
 }  // namespace

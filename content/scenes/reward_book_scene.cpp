@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/content.h"
-#include "content/scenes/ui_builders.h"
+#include "content/kit/kit.h"
 #include "content/templates/reward_templates.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
@@ -16,34 +16,25 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
-GameObject* UiChild(const std::string& name, GameObject* parent) {
-    return engine::CreateUIObject(name, parent->transform());
-}
-
 // A tab button that sends `message` to the book; its highlight is the returned image.
 engine::Image* Tab(GameObject* canvas, GameObject* book, const std::string& name, const std::string& label,
                    float x, const char* message) {
-    GameObject* tab = UiChild(name, canvas);
-    Place(tab, {0.5f, 1}, {x, -150}, {300, 90});
-    auto* face = AddImage(tab, Color{0.55f, 0.4f, 0.75f, 1});
-    auto* button = tab->AddComponent<engine::Button>();
-    button->targetGraphic = face;
-    button->onClick.AddPersistentCall(book, message);
-    GameObject* highlight = UiChild("Highlight", tab);
-    Place(highlight, {0.5f, 0}, {0, 6}, {260, 12});
-    engine::Image* bar = AddImage(highlight, Color{1.0f, 0.85f, 0.2f, 1});
-    bar->raycastTarget = false;
-    AddLabel(tab, label, 44, Color::white());
+    GameObject* tab =
+        kit::Child(canvas, name, {.anchor = {0.5f, 1}, .size = {300, 90}, .position = {x, -150}});
+    kit::AddButton(tab, {.look = {.color = {0.55f, 0.4f, 0.75f, 1}}, .target = book, .method = message});
+    GameObject* highlight =
+        kit::Child(tab, "Highlight", {.anchor = {0.5f, 0}, .size = {260, 12}, .position = {0, 6}});
+    engine::Image* bar =
+        kit::AddPicture(highlight, {.color = {1.0f, 0.85f, 0.2f, 1}, .raycastTarget = false});
+    kit::AddLabel(tab, {.text = label, .fontSize = 44});
     return bar;
 }
 
 // A tab's page: a grid whose only child is the item template the book copies.
 GameObject* Page(GameObject* canvas, const std::string& name, engine::Image*& itemTemplate) {
-    GameObject* page = UiChild(name, canvas);
-    Place(page, {0.5f, 0.5f}, {0, -80}, {1120, 460});
-    AddImage(page, Color{1, 1, 1, 0.85f})->raycastTarget = false;
-    GameObject* grid = UiChild("Grid", page);
-    Stretch(grid);
+    GameObject* page = kit::Child(canvas, name, {.size = {1120, 460}, .position = {0, -80}});
+    kit::AddPicture(page, {.color = Color{1, 1, 1, 0.85f}, .raycastTarget = false});
+    GameObject* grid = kit::Child(page, "Grid", kit::kFill);
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
     layout->cellSize = {150, 150};
     layout->spacing = {28, 28};
@@ -51,23 +42,19 @@ GameObject* Page(GameObject* canvas, const std::string& name, engine::Image*& it
     layout->constraintCount = 6;
     layout->childAlignment = engine::TextAnchor::UpperCenter;
     layout->padding.top = 30;
-    GameObject* item = UiChild("Item", grid);
-    Place(item, {0.5f, 0.5f}, {0, 0}, {150, 150});
-    itemTemplate = AddImage(item, Color::white());
-    itemTemplate->raycastTarget = false;
-    itemTemplate->preserveAspect = true;
+    GameObject* item = kit::Child(grid, "Item", {.size = {150, 150}});
+    itemTemplate = kit::AddPicture(item, {.raycastTarget = false, .preserveAspect = true});
     return page;
 }
 
 void BuildRewardBook() {
-    MakeMainCamera(Color{0.99f, 0.94f, 0.83f, 1});
-    GameObject* canvas = MakeCanvas("Canvas", 0);
-    GameObject* background = UiChild("Background", canvas);
-    Stretch(background);
-    AddImage(background, Color{0.99f, 0.94f, 0.83f, 1})->raycastTarget = false;
-    GameObject* title = UiChild("Title", canvas);
-    Place(title, {0.5f, 1}, {0, -60}, {800, 90});
-    AddLabel(title, "My Rewards", 60, Color{0.45f, 0.25f, 0.6f, 1});
+    kit::MakeMainCamera(Color{0.99f, 0.94f, 0.83f, 1});
+    GameObject* canvas = kit::MakeCanvas({});
+    GameObject* background = kit::Child(canvas, "Background", kit::kFill);
+    kit::AddPicture(background, {.color = Color{0.99f, 0.94f, 0.83f, 1}, .raycastTarget = false});
+    GameObject* title =
+        kit::Child(canvas, "Title", {.anchor = {0.5f, 1}, .size = {800, 90}, .position = {0, -60}});
+    kit::AddLabel(title, {.text = "My Rewards", .fontSize = 60, .color = Color{0.45f, 0.25f, 0.6f, 1}});
 
     // The book's component comes before the asset holder so that it is listening when the holder
     // reports ready.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/content.h"
-#include "content/scenes/ui_builders.h"
+#include "content/kit/kit.h"
 #include "content/templates/win_templates.h"
 #include "engine/anim/anim.h"
 #include "engine/render/render.h"
@@ -54,12 +54,6 @@ const std::vector<PlaceSpec>& Places() {
         {9, 600, 266, 1.65f}, {10, 600, 518, 1.2f}, {11, 774, 276, 1.55f}, {12, 445, 106, 1.2f},
     };
     return places;
-}
-
-engine::Image* AddPicture(GameObject* go, const std::string& path, Color tint) {
-    engine::Image* img = AddImage(go, tint);
-    img->sprite = engine::Resources::Load<engine::Sprite>(path);
-    return img;
 }
 
 // Greys what it draws and lets a little of the picture's colour through, so a prop the coins do not
@@ -127,19 +121,16 @@ std::shared_ptr<engine::AnimatorController> PressedController() {
 }
 
 engine::Image* BuildTownPicture(engine::Transform* parent) {
-    GameObject* go = engine::CreateUIObject("TownImage", parent);
-    Place(go, {0.5f, 0.5f}, kTownCentre, kTownSize);
-    engine::Image* picture = AddPicture(go, "Town/town", Color::white());
-    if (!picture->sprite) picture->color = Color{0.49f, 0.78f, 0.31f, 1};
-    picture->raycastTarget = false;
+    GameObject* go = kit::Child(parent, "TownImage", {.size = kTownSize, .position = kTownCentre});
+    engine::Image* picture = kit::AddPicture(
+        go, {.sprite = "Town/town", .missing = Color{0.49f, 0.78f, 0.31f, 1}, .raycastTarget = false});
     for (const PlaceSpec& p : Places()) {
-        GameObject* place = engine::CreateUIObject(std::to_string(p.id), go->transform());
-        Place(place, {0.5f, 0.5f}, {p.x - kTownSize.x / 2, kTownSize.y / 2 - p.y},
-              {kPictureSize, kPictureSize});
+        GameObject* place = kit::Child(go, std::to_string(p.id),
+                                       {.size = {kPictureSize, kPictureSize},
+                                        .position = {p.x - kTownSize.x / 2, kTownSize.y / 2 - p.y}});
         place->transform()->SetLocalScale({p.scale, p.scale, 1});
-        GameObject* glow = engine::CreateUIObject("Glow", place->transform());
-        Place(glow, {0.5f, 0.5f}, {0, 0}, {kPictureSize * 1.6f, kPictureSize * 1.6f});
-        AddPicture(glow, "Town/glow", Color::white())->raycastTarget = false;
+        GameObject* glow = kit::Child(place, "Glow", {.size = {kPictureSize * 1.6f, kPictureSize * 1.6f}});
+        kit::AddPicture(glow, {.sprite = "Town/glow", .raycastTarget = false});
         glow->SetActive(false);
         place->AddComponent<TownObjectTarget>()->radius = kPlaceRadius;
     }
@@ -147,21 +138,18 @@ engine::Image* BuildTownPicture(engine::Transform* parent) {
 }
 
 GameObject* Spacer(const char* name, engine::Transform* parent, float height) {
-    GameObject* go = engine::CreateUIObject(name, parent);
-    Place(go, {0.5f, 1}, {0, 0}, {kEntrySize.x, height});
+    GameObject* go = kit::Child(parent, name, {.anchor = {0.5f, 1}, .size = {kEntrySize.x, height}});
     go->AddComponent<engine::LayoutElement>()->preferredHeight = height;
     return go;
 }
 
 TownObjectUI* BuildEntryTemplate(engine::Transform* content) {
-    GameObject* go = engine::CreateUIObject("TownObjectEntity", content);
-    Place(go, {0.5f, 1}, {0, 0}, kEntrySize);
-    AddPicture(go, "UI/panel_hd", Color{1, 0.97f, 0.9f, 1});
+    GameObject* go = kit::Child(content, "TownObjectEntity", {.anchor = {0.5f, 1}, .size = kEntrySize});
+    kit::AddPicture(go, {.sprite = "UI/panel_hd", .color = {1, 0.97f, 0.9f, 1}});
 
-    GameObject* pictureGo = engine::CreateUIObject("Picture", go->transform());
-    Place(pictureGo, {0.5f, 0.5f}, {0, 14}, {kPictureSize, kPictureSize});
-    auto* picture = pictureGo->AddComponent<engine::Image>();
-    picture->preserveAspect = true;
+    GameObject* pictureGo =
+        kit::Child(go, "Picture", {.size = {kPictureSize, kPictureSize}, .position = {0, 14}});
+    engine::Image* picture = kit::AddPicture(pictureGo, {.preserveAspect = true});
     auto* shadow = pictureGo->AddComponent<engine::Shadow>();
     shadow->effectColor = Color{0, 0, 0, 0.25f};
     shadow->effectDistance = {4, -4};
@@ -169,16 +157,12 @@ TownObjectUI* BuildEntryTemplate(engine::Transform* content) {
     shake->runtimeAnimatorController = ShakeController();
     shake->SetEnabled(false);  // on when the prop settles in the town
 
-    GameObject* coin = engine::CreateUIObject("Coin", go->transform());
-    Place(coin, {0.5f, 0}, {-32, 24}, {30, 30});
-    AddPicture(coin, "Town/coin", Color{1, 0.76f, 0.03f, 1})->raycastTarget = false;
-    GameObject* price = engine::CreateUIObject("Price", go->transform());
-    Place(price, {0.5f, 0}, {30, 24}, {80, 34});
-    auto* priceText = price->AddComponent<engine::Text>();
-    priceText->fontSize = 28;
-    priceText->color = kInk;
-    priceText->alignment = engine::TextAnchor::MiddleLeft;
-    priceText->raycastTarget = false;
+    GameObject* coin = kit::Child(go, "Coin", {.anchor = {0.5f, 0}, .size = {30, 30}, .position = {-32, 24}});
+    kit::AddPicture(coin, {.sprite = "Town/coin", .color = {1, 0.76f, 0.03f, 1}, .raycastTarget = false});
+    GameObject* price =
+        kit::Child(go, "Price", {.anchor = {0.5f, 0}, .size = {80, 34}, .position = {30, 24}});
+    engine::Text* priceText =
+        kit::AddText(price, {.fontSize = 28, .color = kInk, .alignment = engine::TextAnchor::MiddleLeft});
 
     auto* entry = go->AddComponent<TownObjectUI>();
     entry->image = picture;
@@ -187,24 +171,20 @@ TownObjectUI* BuildEntryTemplate(engine::Transform* content) {
 }
 
 ScrollBarParent* BuildList(engine::Transform* parent, TownUI* town) {
-    GameObject* panel = engine::CreateUIObject("ListPanel", parent);
-    Place(panel, {0.5f, 0.5f}, kListCentre, kListSize);
-    AddPicture(panel, "UI/panel_hd", Color{0.55f, 0.77f, 0.93f, 1});
+    GameObject* panel = kit::Child(parent, "ListPanel", {.size = kListSize, .position = kListCentre});
+    kit::AddPicture(panel, {.sprite = "UI/panel_hd", .color = {0.55f, 0.77f, 0.93f, 1}});
 
-    GameObject* viewport = engine::CreateUIObject("Viewport", panel->transform());
-    engine::RectTransform* viewRect = Stretch(viewport);
-    viewRect->SetOffsetMin({12, 12});
-    viewRect->SetOffsetMax({-12, -12});
-    AddImage(viewport, Color{1, 1, 1, 1});  // catches drags on the gaps; not drawn
+    // 12 units inside the panel's edges.
+    GameObject* viewport =
+        kit::Child(panel, "Viewport", {.anchor = {0, 0}, .anchorMax = Vector2{1, 1}, .size = {-24, -24}});
+    engine::RectTransform* viewRect = kit::RectOf(viewport);
+    kit::AddPicture(viewport, {.color = Color{1, 1, 1, 1}});  // catches drags on the gaps; not drawn
     viewport->AddComponent<engine::Mask>()->showMaskGraphic = false;
 
-    GameObject* content = engine::CreateUIObject("Content", viewport->transform());
-    auto* contentRect = dynamic_cast<engine::RectTransform*>(content->transform());
-    contentRect->SetAnchorMin({0, 1});
-    contentRect->SetAnchorMax({1, 1});
-    contentRect->SetPivot({0.5f, 1});
-    contentRect->SetSizeDelta({0, 0});
-    contentRect->SetAnchoredPosition({0, 0});
+    GameObject* content =
+        kit::Child(viewport, "Content",
+                   {.anchor = {0, 1}, .anchorMax = Vector2{1, 1}, .pivot = {0.5f, 1}, .size = {0, 0}});
+    engine::RectTransform* contentRect = kit::RectOf(content);
     auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
     layout->spacing = 12;
     layout->childAlignment = engine::TextAnchor::UpperCenter;
@@ -230,62 +210,44 @@ ScrollBarParent* BuildList(engine::Transform* parent, TownUI* town) {
 }
 
 void BuildTopBar(engine::Transform* parent, GameObject* townObject, TownUI* town) {
-    GameObject* home = engine::CreateUIObject("HomeButton", parent);
-    Place(home, {0, 1}, {62, -52}, {88, 88});
-    engine::Image* look = AddPicture(home, "Town/home", Color::white());
-    if (!look->sprite) look->color = Color{0.3f, 0.69f, 0.31f, 1};
-    auto* button = home->AddComponent<engine::Button>();
-    button->targetGraphic = look;
-    button->onClick.AddPersistentCall(townObject, "ClickHome");
+    GameObject* home =
+        kit::Child(parent, "HomeButton", {.anchor = {0, 1}, .size = {88, 88}, .position = {62, -52}});
+    kit::AddButton(home, {.look = {.sprite = "Town/home", .missing = Color{0.3f, 0.69f, 0.31f, 1}},
+                          .target = townObject,
+                          .method = "ClickHome"});
     auto* pressed = home->AddComponent<engine::Animator>();
     pressed->runtimeAnimatorController = PressedController();
     town->homeButton = pressed;
 
-    GameObject* title = engine::CreateUIObject("Title", parent);
-    Place(title, {0.5f, 1}, {kTownCentre.x, -52}, {500, 70});
-    AddLabel(title, "My Town", 48, kInk);
+    GameObject* title = kit::Child(
+        parent, "Title", {.anchor = {0.5f, 1}, .size = {500, 70}, .position = {kTownCentre.x, -52}});
+    kit::AddLabel(title, {.text = "My Town", .fontSize = 48, .color = kInk});
 
-    GameObject* bar = engine::CreateUIObject("Coins", parent);
-    Place(bar, {0.5f, 1}, {kListCentre.x, -52}, {220, 70});
-    AddPicture(bar, "UI/panel_hd", Color{1, 0.97f, 0.86f, 1})->raycastTarget = false;
-    GameObject* coin = engine::CreateUIObject("Coin", bar->transform());
-    Place(coin, {0, 0.5f}, {42, 0}, {50, 50});
-    AddPicture(coin, "Town/coin", Color::white())->raycastTarget = false;
-    GameObject* count = engine::CreateUIObject("CoinsText", bar->transform());
-    Place(count, {0.5f, 0.5f}, {30, 0}, {130, 60});
-    auto* text = count->AddComponent<engine::Text>();
-    text->fontSize = 40;
-    text->color = kInk;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
-    text->text = "0";
-    town->coinsText = text;
+    town->coinsText =
+        kit::AddCoinPanel(
+            parent,
+            {.rect = {.anchor = {0.5f, 1}, .size = {220, 70}, .position = {kListCentre.x, -52}}, .ink = kInk})
+            .count;
 }
 
 void BuildTown() {
-    engine::Camera* cam = MakeMainCamera(Color{0.75f, 0.91f, 1, 1});
+    engine::Camera* cam = kit::MakeMainCamera(Color{0.75f, 0.91f, 1, 1});
 
-    GameObject* root = MakeCanvas("TownCanvas", 0);
-    auto* canvas = root->GetComponent<engine::Canvas>();
-    canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
-    canvas->worldCamera = cam;
-    canvas->planeDistance = 10;
+    GameObject* root = kit::MakeCanvas({.name = "TownCanvas", .camera = cam, .planeDistance = 10});
     auto* town = root->AddComponent<TownUI>();
     town->cam = cam;
     town->speed = kGlideSpeed;
     town->matGray = std::make_shared<engine::Material>(kGreyShader);
     town->matGray->name = "TownGrey";
 
-    GameObject* background = engine::CreateUIObject("Background", root->transform());
-    Stretch(background);
-    AddImage(background, Color{0.75f, 0.91f, 1, 1})->raycastTarget = false;
+    GameObject* background = kit::Child(root, "Background", kit::kFill);
+    kit::AddPicture(background, {.color = Color{0.75f, 0.91f, 1, 1}, .raycastTarget = false});
 
     town->townImage = BuildTownPicture(root->transform());
     town->scroller = BuildList(root->transform(), town);
     BuildTopBar(root->transform(), root, town);
 
-    GameObject* panels = engine::CreateUIObject("PanelParent", root->transform());
-    Stretch(panels);
+    GameObject* panels = kit::Child(root, "PanelParent", kit::kFill);
     town->panelParent = panels->transform();
 
     AddWinPopup(root);

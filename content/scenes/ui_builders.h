@@ -1,5 +1,6 @@
 #pragma once
-// Small helpers the scene builders share: canvases, stretched rects, plain images and labels.
+// The launch scene's shorthands for its scene changer, on the kit (content/kit/kit.h), which every other
+// builder uses. They go once the scene changer is built by a builder of its own.
 #include <string>
 
 #include "engine/ui/ui.h"
@@ -16,7 +17,5 @@ engine::RectTransform* Place(engine::GameObject* go, engine::Vector2 anchor, eng
 engine::Image* AddImage(engine::GameObject* go, engine::Color color);
 engine::Text* AddLabel(engine::GameObject* parent, const std::string& text, int fontSize,
                        engine::Color color);
-/// The scene's orthographic main camera.
-engine::Camera* MakeMainCamera(engine::Color background);
 
 }  // namespace content

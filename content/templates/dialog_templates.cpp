@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "content/scenes/ui_builders.h"
+#include "content/kit/kit.h"
 #include "engine/anim/anim.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
@@ -15,6 +15,9 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
+
+const Color kRed{0.85f, 0.3f, 0.3f, 1};
+constexpr engine::Vector2 kWide{300, 110};
 
 /// "Idle" first so a fresh animator is not in "Open"; "Open" and "Close" hold their pose.
 std::shared_ptr<engine::AnimatorController> PopupController() {
@@ -33,16 +36,14 @@ std::shared_ptr<engine::AnimatorController> PopupController() {
 /// to the right, as a closed popup lies.
 template <class Popup>
 Popup* MakePopupRoot(const std::string& name, engine::Vector2 bodySize, GameObject*& body) {
-    GameObject* root = engine::CreateUIObject(name);
-    engine::RectTransform* rt = Stretch(root);
-    rt->SetOffsetMin({SlidePopup::OFF_SCREEN_X, 0});
-    rt->SetOffsetMax({SlidePopup::OFF_SCREEN_X, 0});
-    GameObject* bg = engine::CreateUIObject("Background", root->transform());
-    Stretch(bg);
-    engine::Image* dim = AddImage(bg, Color{0, 0, 0, 0});
-    body = engine::CreateUIObject("Body", root->transform());
-    Place(body, {0.5f, 0.5f}, {0, 0}, bodySize);
-    AddImage(body, Color{1.0f, 0.97f, 0.88f, 1});
+    GameObject* root = kit::Root(name, {.anchor = {0, 0},
+                                        .anchorMax = engine::Vector2{1, 1},
+                                        .size = {0, 0},
+                                        .position = {SlidePopup::OFF_SCREEN_X, 0}});
+    GameObject* bg = kit::Child(root, "Background", kit::kFill);
+    engine::Image* dim = kit::AddPicture(bg, {.color = {0, 0, 0, 0}});
+    body = kit::Child(root, "Body", {.size = bodySize});
+    kit::AddPicture(body, {.color = Color{1.0f, 0.97f, 0.88f, 1}});
     auto* anim = body->AddComponent<engine::Animator>();
     anim->runtimeAnimatorController = PopupController();
     auto* popup = root->AddComponent<Popup>();
@@ -51,30 +52,28 @@ Popup* MakePopupRoot(const std::string& name, engine::Vector2 bodySize, GameObje
     return popup;
 }
 
+/// A coloured button with a label; its click sends `method` (when given) to `target`.
 engine::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label,
-                           engine::Vector2 position, engine::Vector2 size, Color color) {
-    GameObject* go = engine::CreateUIObject(name, parent->transform());
-    Place(go, {0.5f, 0.5f}, position, size);
-    AddImage(go, color);
-    auto* button = go->AddComponent<engine::Button>();
-    AddLabel(go, label, 32, Color::white());
-    return button;
+                           const kit::RectDef& rect, Color color, GameObject* target = nullptr,
+                           const std::string& method = "") {
+    return kit::AddButton(kit::Child(parent, name, rect),
+                          {.look = {.color = color},
+                           .label = kit::LabelDef{.text = label, .fontSize = 32},
+                           .target = target,
+                           .method = method});
 }
 
 engine::Text* MakeText(GameObject* parent, const std::string& name, engine::Vector2 position,
                        engine::Vector2 size, int fontSize) {
-    GameObject* holder = engine::CreateUIObject(name, parent->transform());
-    Place(holder, {0.5f, 0.5f}, position, size);
-    engine::Text* text = AddLabel(holder, "", fontSize, Color{0.2f, 0.15f, 0.1f, 1});
-    return text;
+    GameObject* holder = kit::Child(parent, name, {.size = size, .position = position});
+    return kit::AddLabel(holder, {.fontSize = fontSize, .color = {0.2f, 0.15f, 0.1f, 1}});
 }
 
 GameObject* BuildSlidePopup() {
     GameObject* body = nullptr;
     auto* popup = MakePopupRoot<SlidePopup>("SlidePopup", {900, 560}, body);
-    engine::Button* close =
-        MakeButton(body, "CloseBtn", "X", {410, 240}, {80, 80}, Color{0.85f, 0.3f, 0.3f, 1});
-    close->onClick.AddPersistentCall(popup->gameObject(), "Close");
+    MakeButton(body, "CloseBtn", "X", {.size = {80, 80}, .position = {410, 240}}, kRed, popup->gameObject(),
+               "Close");
     return popup->gameObject();
 }
 
@@ -83,15 +82,14 @@ GameObject* BuildDialogBox() {
     auto* box = MakePopupRoot<DialogBox>("DialogBox", {900, 600}, body);
     box->headlineText = MakeText(body, "Headline", {0, 240}, {800, 80}, 44);
     box->messageBody = MakeText(body, "Message", {0, 40}, {800, 240}, 34);
-    GameObject* imageObj = engine::CreateUIObject("Image", body->transform());
-    Place(imageObj, {0.5f, 0.5f}, {0, 520}, {450, 450});
-    box->image = AddImage(imageObj, Color::white());
+    GameObject* imageObj = kit::Child(body, "Image", {.size = {450, 450}, .position = {0, 520}});
+    box->image = kit::AddPicture(imageObj, {});
     box->imageObj = imageObj;
     const Color green{0.3f, 0.7f, 0.35f, 1}, orange{0.95f, 0.6f, 0.2f, 1};
-    box->Button1 = MakeButton(body, "Button1", "Yes", {-200, -200}, {300, 110}, green);
-    box->Button2 = MakeButton(body, "Button2", "No", {200, -200}, {300, 110}, orange);
-    box->Button1_Solo = MakeButton(body, "Button1_Solo", "OK", {0, -200}, {300, 110}, green);
-    box->CloseBtn = MakeButton(body, "CloseBtn", "X", {410, 260}, {80, 80}, Color{0.85f, 0.3f, 0.3f, 1});
+    box->Button1 = MakeButton(body, "Button1", "Yes", {.size = kWide, .position = {-200, -200}}, green);
+    box->Button2 = MakeButton(body, "Button2", "No", {.size = kWide, .position = {200, -200}}, orange);
+    box->Button1_Solo = MakeButton(body, "Button1_Solo", "OK", {.size = kWide, .position = {0, -200}}, green);
+    box->CloseBtn = MakeButton(body, "CloseBtn", "X", {.size = {80, 80}, .position = {410, 260}}, kRed);
     for (engine::Button* b :
          {box->Button1.Get(), box->Button2.Get(), box->Button1_Solo.Get(), box->CloseBtn.Get()})
         b->gameObject()->SetActive(false);
@@ -103,8 +101,8 @@ GameObject* BuildInfoBox() {
     auto* box = MakePopupRoot<InfoBox>("InfoBox", {900, 600}, body);
     box->headlineText = MakeText(body, "Headline", {0, 240}, {800, 80}, 44);
     box->messageBody = MakeText(body, "Message", {0, 20}, {800, 300}, 34);
-    engine::Button* ok = MakeButton(body, "OkBtn", "OK", {0, -220}, {300, 110}, Color{0.3f, 0.7f, 0.35f, 1});
-    ok->onClick.AddPersistentCall(box->gameObject(), "Close");
+    MakeButton(body, "OkBtn", "OK", {.size = kWide, .position = {0, -220}}, Color{0.3f, 0.7f, 0.35f, 1},
+               box->gameObject(), "Close");
     return box->gameObject();
 }
 

@@ -1,6 +1,6 @@
 #include "content/templates/gate_template.h"
 
-#include "content/scenes/ui_builders.h"
+#include "content/kit/kit.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
 #include "framework/buttons/button_animator_handler.h"
@@ -23,53 +23,44 @@ std::shared_ptr<engine::AnimatorController> MakeBodyController() {
     return c;
 }
 
-engine::Image* AddButtonLook(GameObject* go, Color color, const std::string& label, int fontSize) {
-    engine::Image* img = AddImage(go, color);
-    AddLabel(go, label, fontSize, Color::white());
-    return img;
-}
-
 GameObject* BuildGate() {
-    GameObject* root = engine::CreateUIObject("ParentalGate");
-    Stretch(root);
+    GameObject* root = kit::Root("ParentalGate");
 
-    GameObject* background = engine::CreateUIObject("Background", root->transform());
-    Stretch(background);
-    engine::Image* dim = AddImage(background, Color{0.04f, 0.04f, 0.04f, 0.6f});
+    GameObject* background = kit::Child(root, "Background", kit::kFill);
+    engine::Image* dim = kit::AddPicture(background, {.color = Color{0.04f, 0.04f, 0.04f, 0.6f}});
 
-    GameObject* body = engine::CreateUIObject("Body", root->transform());
-    Place(body, {0.5f, 0.5f}, {0, 0}, {640, 420});
-    AddImage(body, Color{0.98f, 0.95f, 0.85f, 1});
+    GameObject* body = kit::Child(root, "Body", {.size = {640, 420}});
+    kit::AddPicture(body, {.color = Color{0.98f, 0.95f, 0.85f, 1}});
     auto* bodyAnim = body->AddComponent<engine::Animator>();
     bodyAnim->runtimeAnimatorController = MakeBodyController();
 
-    GameObject* title = engine::CreateUIObject("Title", body->transform());
     // Narrow enough to stay clear of the close button in the top right corner.
-    Place(title, {0.5f, 1.0f}, {0, -60}, {460, 90});
-    AddLabel(title, "For grown-ups: press and hold the button", 30, Color{0.2f, 0.2f, 0.3f, 1});
+    GameObject* title =
+        kit::Child(body, "Title", {.anchor = {0.5f, 1.0f}, .size = {460, 90}, .position = {0, -60}});
+    kit::AddLabel(title, {.text = "For grown-ups: press and hold the button",
+                          .fontSize = 30,
+                          .color = Color{0.2f, 0.2f, 0.3f, 1}});
 
-    GameObject* hold = engine::CreateUIObject("HoldButton", body->transform());
-    Place(hold, {0.5f, 0.5f}, {0, -30}, {200, 200});
-    AddImage(hold, Color{0.25f, 0.55f, 0.85f, 1});
+    GameObject* hold = kit::Child(body, "HoldButton", {.size = {200, 200}, .position = {0, -30}});
+    kit::AddPicture(hold, {.color = Color{0.25f, 0.55f, 0.85f, 1}});
     auto* holdAnim = hold->AddComponent<engine::Animator>();
     holdAnim->runtimeAnimatorController = MakeGateHoldController();
     hold->AddComponent<ButtonAnimator>();
     hold->AddComponent<ButtonAnimatorCallback>();
 
-    GameObject* fill = engine::CreateUIObject("Fill", hold->transform());
-    Stretch(fill);
-    engine::Image* fillImg = AddImage(fill, Color{0.3f, 0.8f, 0.4f, 1});
-    fillImg->type = engine::Image::Type::Filled;
+    GameObject* fill = kit::Child(hold, "Fill", kit::kFill);
+    engine::Image* fillImg = kit::AddPicture(
+        fill, {.color = {0.3f, 0.8f, 0.4f, 1}, .raycastTarget = false, .type = engine::Image::Type::Filled});
     fillImg->fillMethod = engine::Image::FillMethod::Radial360;
     fillImg->fillAmount = 0.0f;
-    fillImg->raycastTarget = false;
-    AddLabel(hold, "Hold", 36, Color::white());
+    kit::AddLabel(hold, {.text = "Hold", .fontSize = 36});
 
-    GameObject* closeGo = engine::CreateUIObject("CloseButton", body->transform());
-    Place(closeGo, {1.0f, 1.0f}, {-40, -40}, {64, 64});
-    AddButtonLook(closeGo, Color{0.85f, 0.3f, 0.3f, 1}, "X", 32);
-    auto* closeBtn = closeGo->AddComponent<engine::Button>();
-    closeBtn->onClick.AddPersistentCall(root, "Close");
+    GameObject* closeGo =
+        kit::Child(body, "CloseButton", {.anchor = {1.0f, 1.0f}, .size = {64, 64}, .position = {-40, -40}});
+    kit::AddButton(closeGo, {.look = {.color = {0.85f, 0.3f, 0.3f, 1}},
+                             .label = kit::LabelDef{.text = "X", .fontSize = 32},
+                             .target = root,
+                             .method = "Close"});
 
     auto* gate = root->AddComponent<ButtonAnimatorHandler>();
     gate->m_background = dim;

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "content/scenes/ui_builders.h"
+#include "content/kit/kit.h"
 #include "content/templates/particle_templates.h"
 #include "engine/anim/anim.h"
 #include "engine/debug/debug.h"
@@ -39,19 +39,9 @@ constexpr int kStickerOptions = 3;
 constexpr engine::Vector2 kBookBottomLeft{-6.25f, 0.83f};
 constexpr engine::Vector2 kBookTopRight{6.25f, 4.44f};
 
-engine::SpritePtr Picture(const std::string& name) {
-    return engine::Resources::Load<engine::Sprite>(std::string(kRewardAssetFolder) + "/" + name);
-}
-
-GameObject* UiChild(const std::string& name, GameObject* parent) {
-    return engine::CreateUIObject(name, parent->transform());
-}
-
-engine::Image* AddPicture(GameObject* go, const std::string& picture, bool catchesPointer) {
-    engine::Image* image = AddImage(go, Color::white());
-    image->sprite = Picture(picture);
-    image->raycastTarget = catchesPointer;
-    return image;
+/// A picture of the reward folder.
+std::string Art(const char* name) {
+    return std::string(kRewardAssetFolder) + "/" + name;
 }
 
 // Curve setters for the clips below.
@@ -139,48 +129,38 @@ std::shared_ptr<engine::AnimatorController> StickerController() {
 }
 
 GameObject* Dim(GameObject* parent) {
-    GameObject* dim = UiChild("Dim", parent);
-    Stretch(dim);
-    AddImage(dim, Color{0.05f, 0.05f, 0.12f, 0.6f});  // catches the pointer: the game waits beneath
+    GameObject* dim = kit::Child(parent, "Dim", kit::kFill);
+    // Catches the pointer: the game waits beneath.
+    kit::AddPicture(dim, {.color = Color{0.05f, 0.05f, 0.12f, 0.6f}});
     return dim;
 }
 
 GameObject* Hand(GameObject* parent, engine::Vector2 anchor, engine::Vector2 at) {
-    GameObject* hand = UiChild("Helper", parent);
-    Place(hand, anchor, at, {120, 120});
-    engine::Image* image = AddImage(hand, Color::white());
-    image->sprite = engine::Resources::Load<engine::Sprite>("Menu/hand");
-    image->raycastTarget = false;
+    GameObject* hand = kit::Child(parent, "Helper", {.anchor = anchor, .size = {120, 120}, .position = at});
+    kit::AddPicture(hand, {.sprite = "Menu/hand", .raycastTarget = false});
     hand->SetActive(false);
     return hand;
 }
 
 NSReward::RewardGift* BuildGift(GameObject* canvas) {
-    GameObject* root = UiChild("Gift", canvas);
-    Stretch(root);
+    GameObject* root = kit::Child(canvas, "Gift", kit::kFill);
     Dim(root);
-    GameObject* title = UiChild("Title", root);
-    Place(title, {0.5f, 1}, {0, -90}, {900, 110});
-    AddLabel(title, "A gift for you!", 64, Color{1.0f, 0.9f, 0.4f, 1});
+    GameObject* title =
+        kit::Child(root, "Title", {.anchor = {0.5f, 1}, .size = {900, 110}, .position = {0, -90}});
+    kit::AddLabel(title, {.text = "A gift for you!", .fontSize = 64, .color = Color{1.0f, 0.9f, 0.4f, 1}});
 
-    GameObject* box = UiChild("Box", root);
-    Place(box, {0.5f, 0.5f}, {0, -60}, {320, 240});
-    AddPicture(box, "gift_box", true);
-    GameObject* prize = UiChild("Prize", box);
-    Place(prize, {0.5f, 0.5f}, {0, 60}, {220, 220});
-    engine::Image* prizeImage = AddImage(prize, Color::white());
-    prizeImage->raycastTarget = false;
-    GameObject* lid = UiChild("Lid", box);
-    Place(lid, {0.5f, 0.5f}, {0, 150}, {360, 160});
-    AddPicture(lid, "gift_lid", false);
+    GameObject* box = kit::Child(root, "Box", {.size = {320, 240}, .position = {0, -60}});
+    kit::AddPicture(box, {.sprite = Art("gift_box")});
+    GameObject* prize = kit::Child(box, "Prize", {.size = {220, 220}, .position = {0, 60}});
+    engine::Image* prizeImage = kit::AddPicture(prize, {.raycastTarget = false});
+    GameObject* lid = kit::Child(box, "Lid", {.size = {360, 160}, .position = {0, 150}});
+    kit::AddPicture(lid, {.sprite = Art("gift_lid"), .raycastTarget = false});
 
-    GameObject* collect = UiChild("Collect", box);
-    Place(collect, {0.5f, 0.5f}, {0, -200}, {280, 90});
-    auto* collectImage = AddImage(collect, Color{0.3f, 0.75f, 0.35f, 1});
-    auto* button = collect->AddComponent<engine::Button>();
-    button->targetGraphic = collectImage;
-    button->onClick.AddPersistentCall(box, "AcceptGift");
-    AddLabel(collect, "Collect", 44, Color::white());
+    GameObject* collect = kit::Child(box, "Collect", {.size = {280, 90}, .position = {0, -200}});
+    kit::AddButton(collect, {.look = {.color = {0.3f, 0.75f, 0.35f, 1}},
+                             .label = kit::LabelDef{.text = "Collect", .fontSize = 44},
+                             .target = box,
+                             .method = "AcceptGift"});
     collect->SetActive(false);
 
     auto* gift = box->AddComponent<NSReward::GiftObject>();
@@ -196,21 +176,16 @@ NSReward::RewardGift* BuildGift(GameObject* canvas) {
 }
 
 NSReward::StickerObject* BuildStickerTemplate(GameObject* options, GameObject* book, GameObject* dragLayer) {
-    GameObject* home = UiChild("StickerTemplate", options);
-    Place(home, {0.5f, 0.5f}, {0, 0}, {160, 160});
-    GameObject* slot = UiChild("Slot", home);  // child 0: the place the sticker leaves empty
-    Stretch(slot);
-    AddImage(slot, Color{1, 1, 1, 0.25f})->raycastTarget = false;
-    GameObject* piece = UiChild("Piece", home);  // child 1: what the child drags
-    Stretch(piece);
+    GameObject* home = kit::Child(options, "StickerTemplate", {.size = {160, 160}});
+    GameObject* slot = kit::Child(home, "Slot", kit::kFill);  // child 0: the place the sticker leaves empty
+    kit::AddPicture(slot, {.color = Color{1, 1, 1, 0.25f}, .raycastTarget = false});
+    GameObject* piece = kit::Child(home, "Piece", kit::kFill);  // child 1: what the child drags
     piece->AddComponent<engine::Animator>()->runtimeAnimatorController = StickerController();
-    GameObject* glow = UiChild("Glow", piece);
-    Place(glow, {0.5f, 0.5f}, {0, 0}, {340, 340});
-    AddPicture(glow, "glow", false);
+    GameObject* glow = kit::Child(piece, "Glow", {.size = {340, 340}});
+    kit::AddPicture(glow, {.sprite = Art("glow"), .raycastTarget = false});
     glow->SetActive(false);
-    GameObject* picture = UiChild("Image", piece);
-    Place(picture, {0.5f, 0.5f}, {0, 0}, {140, 140});
-    engine::Image* image = AddImage(picture, Color::white());
+    GameObject* picture = kit::Child(piece, "Image", {.size = {140, 140}});
+    engine::Image* image = kit::AddPicture(picture, {});
 
     auto* sticker = home->AddComponent<NSReward::StickerObject>();
     sticker->image = image;
@@ -223,34 +198,33 @@ NSReward::StickerObject* BuildStickerTemplate(GameObject* options, GameObject* b
 }
 
 NSReward::RewardSticker* BuildSticker(GameObject* canvas) {
-    GameObject* root = UiChild("Sticker", canvas);
-    Stretch(root);
+    GameObject* root = kit::Child(canvas, "Sticker", kit::kFill);
     Dim(root);
 
-    GameObject* page = UiChild("Book", root);
-    Place(page, {0.5f, 1}, {0, -170}, {900, 260});
-    AddPicture(page, "book", false);
-    GameObject* row = UiChild("Row", page);
-    Stretch(row);
+    GameObject* page =
+        kit::Child(root, "Book", {.anchor = {0.5f, 1}, .size = {900, 260}, .position = {0, -170}});
+    kit::AddPicture(page, {.sprite = Art("book"), .raycastTarget = false});
+    GameObject* row = kit::Child(page, "Row", kit::kFill);
     auto* rowLayout = row->AddComponent<engine::HorizontalLayoutGroup>();
     rowLayout->childAlignment = engine::TextAnchor::MiddleCenter;
     rowLayout->childForceExpandWidth = rowLayout->childForceExpandHeight = false;
     rowLayout->spacing = 24;
 
-    GameObject* hint = UiChild("Hint", root);
-    Place(hint, {0.5f, 0.5f}, {0, -60}, {1000, 80});
-    AddLabel(hint, "Drag a sticker into your book!", 44, Color{1.0f, 0.9f, 0.4f, 1});
+    GameObject* hint = kit::Child(root, "Hint", {.size = {1000, 80}, .position = {0, -60}});
+    kit::AddLabel(
+        hint,
+        {.text = "Drag a sticker into your book!", .fontSize = 44, .color = Color{1.0f, 0.9f, 0.4f, 1}});
 
-    GameObject* options = UiChild("Options", root);
-    Place(options, {0.5f, 0}, {0, 150}, {1100, 200});
+    GameObject* options =
+        kit::Child(root, "Options", {.anchor = {0.5f, 0}, .size = {1100, 200}, .position = {0, 150}});
     auto* optionsLayout = options->AddComponent<engine::HorizontalLayoutGroup>();
     optionsLayout->childAlignment = engine::TextAnchor::MiddleCenter;
     optionsLayout->childForceExpandWidth = optionsLayout->childForceExpandHeight = false;
     optionsLayout->spacing = 60;
 
     GameObject* helper = Hand(root, {0.5f, 0}, {90, 250});
-    GameObject* dragLayer = UiChild("DragLayer", root);  // last, so a dragged sticker draws on top
-    Stretch(dragLayer);
+    GameObject* dragLayer =
+        kit::Child(root, "DragLayer", kit::kFill);  // last: a dragged sticker draws on top
 
     auto* reward = root->AddComponent<NSReward::RewardSticker>();
     reward->stickerTemplate = BuildStickerTemplate(options, row, dragLayer);
@@ -267,14 +241,7 @@ engine::ParticleSystem* Confetti(const char* name, GameObject* parent, Color col
 
 GameObject* BuildReward() {
     GameObject* root = GameObject::Create("Reward");
-    GameObject* canvas = engine::CreateUIObject("Canvas", root->transform());
-    auto* c = canvas->AddComponent<engine::Canvas>();
-    c->renderMode = engine::RenderMode::ScreenSpaceOverlay;
-    c->sortingOrder = kSortingOrder;
-    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
+    GameObject* canvas = kit::MakeCanvas({.sortingOrder = kSortingOrder, .parent = root->transform()});
 
     BuildGift(canvas);
     BuildSticker(canvas);

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "content/scenes/ui_builders.h"
+#include "content/kit/kit.h"
 #include "content/templates/particle_templates.h"
 #include "engine/anim/anim.h"
 #include "engine/debug/debug.h"
@@ -50,10 +50,6 @@ std::shared_ptr<engine::AnimatorController> CardController() {
     return controller;
 }
 
-GameObject* UiChild(const std::string& name, GameObject* parent) {
-    return engine::CreateUIObject(name, parent->transform());
-}
-
 engine::ParticleSystem* Confetti(const char* name, GameObject* parent, Color color, float x) {
     return AddConfetti(name, parent, color, x, ConfettiLook{2.5f, 0.15f, 30.0f, 40.0f, 3.0f});
 }
@@ -61,35 +57,25 @@ engine::ParticleSystem* Confetti(const char* name, GameObject* parent, Color col
 GameObject* BuildWinPopup() {
     GameObject* root = GameObject::Create("WinPopup");
 
-    GameObject* canvas = engine::CreateUIObject("Canvas", root->transform());
-    auto* c = canvas->AddComponent<engine::Canvas>();
-    c->renderMode = engine::RenderMode::ScreenSpaceOverlay;
-    c->sortingOrder = 500;  // over the game, under the scene changer's fade
-    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
-    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
+    // Over the game, under the scene changer's fade.
+    GameObject* canvas = kit::MakeCanvas({.sortingOrder = 500, .parent = root->transform()});
 
-    GameObject* shower = UiChild("Shower", canvas);
-    Stretch(shower);
-    AddImage(shower, Color{1.0f, 0.9f, 0.45f, 0.35f})->raycastTarget = false;
+    GameObject* shower = kit::Child(canvas, "Shower", kit::kFill);
+    kit::AddPicture(shower, {.color = Color{1.0f, 0.9f, 0.45f, 0.35f}, .raycastTarget = false});
     shower->SetActive(false);
 
-    GameObject* popup = UiChild("Popup", canvas);
-    Place(popup, {0.5f, 0.5f}, {0, 0}, {760, 520});
+    GameObject* popup = kit::Child(canvas, "Popup", {.size = {760, 520}});
     popup->AddComponent<engine::Animator>()->runtimeAnimatorController = CardController();
-    GameObject* frame = UiChild("Frame", popup);  // child 0: holds the glows as its children 0 and 1
-    Stretch(frame);
-    AddImage(frame, Color{1.0f, 0.97f, 0.88f, 1});
+    GameObject* frame =
+        kit::Child(popup, "Frame", kit::kFill);  // child 0: holds the glows as its children 0, 1
+    kit::AddPicture(frame, {.color = Color{1.0f, 0.97f, 0.88f, 1}});
     for (const auto& [name, x] : {std::pair{"GlowLeft", -300.0f}, std::pair{"GlowRight", 300.0f}}) {
-        GameObject* glow = UiChild(name, frame);
-        Place(glow, {0.5f, 0.5f}, {x, 120}, {180, 180});
-        AddImage(glow, Color{1.0f, 0.85f, 0.2f, 0.8f})->raycastTarget = false;
+        GameObject* glow = kit::Child(frame, name, {.size = {180, 180}, .position = {x, 120}});
+        kit::AddPicture(glow, {.color = Color{1.0f, 0.85f, 0.2f, 0.8f}, .raycastTarget = false});
         glow->SetActive(false);
     }
-    GameObject* title = UiChild("Title", frame);
-    Place(title, {0.5f, 0.5f}, {0, 40}, {600, 140});
-    AddLabel(title, "Well done!", 72, Color{0.85f, 0.35f, 0.1f, 1});
+    GameObject* title = kit::Child(frame, "Title", {.size = {600, 140}, .position = {0, 40}});
+    kit::AddLabel(title, {.text = "Well done!", .fontSize = 72, .color = Color{0.85f, 0.35f, 0.1f, 1}});
     popup->SetActive(false);
 
     GameObject* confetti = GameObject::Create("Confetti");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/ui_builders.h"
+#include "content/kit/kit.h"
 #include "content/templates/gate_template.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/scene.h"
@@ -61,7 +61,7 @@ class GateTest : public tessel::test::EngineTest {
         GameObject* fx = GameObject::Create("fx");
         fx->AddComponent<engine::AudioSource>()->playOnAwake = false;
         fx->AddComponent<OtherAudioSources>()->button = engine::AudioClip::Create("button", 100, 1, 1000);
-        GameObject* canvas = content::MakeCanvas("Canvas", 0);
+        GameObject* canvas = content::kit::MakeCanvas({.name = "Canvas"});
         GameObject* copy =
             engine::Instantiate(engine::Templates::Get(content::kGateTemplatePath), canvas->transform());
         gate = copy->GetComponent<ButtonAnimatorHandler>();

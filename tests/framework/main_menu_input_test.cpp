@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/ui_builders.h"
+#include "content/kit/kit.h"
 #include "content/templates/gate_template.h"
 #include "content/templates/particle_templates.h"
 #include "engine/platform/platform.h"
@@ -38,11 +38,11 @@ engine::Vector2 CenterOf(const GameObject* go) {
 
 /// A menu with its input handler, the quit gate (unless `withGate` is off), the log marker and a camera.
 void BuildMenu(bool withGate) {
-    content::MakeMainCamera(engine::Color::black());
-    GameObject* canvas = content::MakeCanvas("canvas", 0);
+    content::kit::MakeMainCamera(engine::Color::black());
+    GameObject* canvas = content::kit::MakeCanvas({.name = "canvas"});
     GameObject* marker = engine::CreateUIObject("LogMarker", canvas->transform());
-    content::Place(marker, {0, 1}, {50, -50}, {64, 64});
-    content::AddImage(marker, GestureLogEnabled::kHiddenColor);
+    content::kit::Place(marker, {.anchor = {0, 1}, .size = {64, 64}, .position = {50, -50}});
+    content::kit::AddPicture(marker, {.color = GestureLogEnabled::kHiddenColor});
     marker->AddComponent<GestureLogEnabled>();
     GameObject::Create("input")->AddComponent<MainAppInput>();
     if (withGate)

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "content/kit/kit.h"
 #include "content/scenes/main_scene.h"
-#include "content/scenes/ui_builders.h"
 #include "content/templates/gate_template.h"
 #include "engine/anim/anim.h"
 #include "engine/storage/storage.h"
@@ -150,10 +150,10 @@ class LoneTutorial : public tessel::test::EngineTest {
     TutorialScript* script = nullptr;
     void SetUp() override {
         EngineTest::SetUp();
-        GameObject* canvas = content::MakeCanvas("canvas", 0);
+        GameObject* canvas = content::kit::MakeCanvas({.name = "canvas"});
         auto rect = [&](const char* name, engine::Vector2 size) {
             GameObject* go = engine::CreateUIObject(name, canvas->transform());
-            return content::Place(go, {0, 0.5f}, {0, 0}, size);
+            return content::kit::Place(go, {.anchor = {0, 0.5f}, .size = size});
         };
         GameObject* panel = rect("panel", {800, 400})->gameObject();
         GameObject* prev = rect("previous", {50, 50})->gameObject();
@@ -197,11 +197,11 @@ class ScrollNudge : public tessel::test::EngineTest {
     engine::ScrollRect* strip = nullptr;
     void SetUp() override {
         EngineTest::SetUp();
-        GameObject* canvas = content::MakeCanvas("canvas", 0);
+        GameObject* canvas = content::kit::MakeCanvas({.name = "canvas"});
         GameObject* view = engine::CreateUIObject("strip", canvas->transform());
-        content::Place(view, {0.5f, 0.5f}, {0, 0}, {1000, 300});
+        content::kit::Place(view, {.size = {1000, 300}});
         GameObject* content = engine::CreateUIObject("content", view->transform());
-        auto* rt = content::Place(content, {0, 0.5f}, {0, 0}, {4000, 300});
+        auto* rt = content::kit::Place(content, {.anchor = {0, 0.5f}, .size = {4000, 300}});
         rt->SetPivot({0, 0.5f});
         strip = view->AddComponent<engine::ScrollRect>();
         strip->content = rt;

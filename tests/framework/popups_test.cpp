@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/ui_builders.h"
+#include "content/kit/kit.h"
 #include "content/templates/dialog_templates.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/scene.h"

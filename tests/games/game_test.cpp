@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "content/kit/kit.h"
 #include "content/scenes/profile_builders.h"
-#include "content/scenes/ui_builders.h"
 #include "content/templates/particle_templates.h"
 #include "content/templates/win_templates.h"
 #include "engine/audio/audio.h"
@@ -131,7 +131,7 @@ struct SceneSetup {
 SceneSetup g_setup;
 
 void BuildGameScene() {
-    GameObject* canvas = content::MakeCanvas("GameCanvas", 0);
+    GameObject* canvas = content::kit::MakeCanvas({.name = "GameCanvas"});
     GameObject* next = engine::CreateUIObject("Next", canvas->transform());
     next->SetActive(false);
     GameObject* praise = engine::CreateUIObject("Praise", canvas->transform());
@@ -530,7 +530,7 @@ class WinPopUpTest : public tessel::test::EngineTest {
             GameObject* voice = GameObject::Create("voice");
             voice->AddComponent<engine::AudioSource>()->playOnAwake = false;
             voice->AddComponent<Talker>()->onWinPopup = {MakeClip("great_job")};
-            GameObject* canvas = content::MakeCanvas("popups", 10);
+            GameObject* canvas = content::kit::MakeCanvas({.name = "popups", .sortingOrder = 10});
             GameObject* root = engine::CreateUIObject("WinPopUp", canvas->transform());
             GameObject* left = engine::CreateUIObject("left", root->transform());
             GameObject* right = engine::CreateUIObject("right", root->transform());

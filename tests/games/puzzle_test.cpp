@@ -335,6 +335,24 @@ TEST_F(PuzzleRound, EveryTemplateIsDealtOnceBeforeAnyRepeats) {
         << "a repeat is a whole new round";
 }
 
+// [SECTION] Leaving
+// ------------------------------------------------------------------------------------------
+
+TEST_F(PuzzleRound, TheBackKeyGoesHomeWithOneClickAndAFade) {
+    ASSERT_TRUE(OpenPuzzle());
+    engine::Audio::ClearJournal();
+    Back();
+    int clicks = 0;
+    for (const auto& e : engine::Audio::Journal())
+        if (e.kind == AudioEvent::Play && e.source == "OtherAudioSources" && e.clip == "button_click")
+            ++clicks;
+    EXPECT_EQ(clicks, 1) << "home, called directly, clicks once";
+    EXPECT_EQ(Active(), "GamePuzzle") << "the screen fades to black first";
+    StepSeconds(1.5);
+    EXPECT_EQ(Active(), "MainScene");
+    EXPECT_FALSE(Changer().navButton->activeSelf()) << "the menu has no navigation button";
+}
+
 // [SECTION] Faults ------------------------------------------------------------------------------------------
 
 using PuzzleFaults = PuzzleRound;

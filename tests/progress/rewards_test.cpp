@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "content/content.h"
-#include "content/scenes/ui_builders.h"
+#include "content/kit/kit.h"
 #include "content/templates/reward_templates.h"
 #include "engine/anim/anim.h"
 #include "engine/core/core.h"
@@ -122,7 +122,7 @@ class Rewards : public tessel::test::EngineTest {
     // A game object with its asset holder (of the game's own folder) and the reward of the template,
     // started.
     NSReward::GameReward* MakeGame() {
-        content::MakeMainCamera(engine::Color::black());
+        content::kit::MakeMainCamera(engine::Color::black());
         GameObject* game = GameObject::Create("Game");
         game->AddComponent<GameAssets>()->assetBundleNames = {"Puzzle"};
         NSReward::GameReward* reward = content::AddGameReward(game);

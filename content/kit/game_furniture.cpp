@@ -1,0 +1,82 @@
+#include "content/kit/game_furniture.h"
+
+#include "content/templates/reward_templates.h"
+#include "content/templates/win_templates.h"
+#include "engine/audio/audio.h"
+#include "engine/debug/debug.h"
+#include "engine/storage/storage.h"
+#include "framework/startup/user_input.h"
+#include "games/game_coins.h"
+#include "games/kids_cheering_player.h"
+
+namespace content::kit {
+namespace {
+
+engine::GameObject* BuildEffect(const EffectDef& def) {
+    engine::GameObject* go = engine::GameObject::Create("AppreciationEffect");
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->duration = 1.0f;
+    ps->startLifetime = 1.2f;
+    ps->startSpeed = def.startSpeed;
+    ps->startSize = 0.22f;
+    ps->startColor = def.color;
+    ps->rateOverTime = def.rateOverTime;
+    ps->burstCount = def.burstCount;
+    ps->shapeAngle = 180.0f;
+    ps->shapeRadius = def.shapeRadius;
+    ps->endSizeMultiplier = def.endSizeMultiplier;
+    ps->sortingOrder = def.sortingOrder;
+    go->SetActive(false);
+    return go;
+}
+
+KidsCheeringPlayer* BuildCheer() {
+    engine::GameObject* go = engine::GameObject::Create("KidsCheering");
+    go->AddComponent<engine::AudioSource>()->playOnAwake = false;
+    auto* cheer = go->AddComponent<KidsCheeringPlayer>();
+    cheer->kidsCheeringClip = engine::Resources::Load<engine::AudioClip>("Sounds/cheer");
+    return cheer;
+}
+
+}  // namespace
+
+GameFurniture BuildGameFurniture(const GameFurnitureDef& def) {
+    GameFurniture f;
+    if (!def.game || !def.canvas) {
+        engine::Debug::LogError("Error::Kit::BuildGameFurniture:: the scene " + def.sceneName +
+                                " gave no game object or no canvas; nothing built");
+        return f;
+    }
+    engine::Transform* canvas = def.canvas->transform();
+
+    if (!def.back.method.empty()) {
+        f.backButton = Child(canvas, "BackButton", def.back.rect);
+        AddButton(f.backButton, {.look = def.back.look, .target = def.game, .method = def.back.method});
+        if (def.back.startsHidden) f.backButton->SetActive(false);
+    }
+
+    // The counter is the way to the town: a child with coins to spend finds it where the coins are.
+    CoinPanel counter = AddCoinPanel(canvas, def.coins);
+    f.coinCounter = counter.panel;
+    f.coins = def.game->AddComponent<GameCoins>();
+    f.coins->coinText = counter.count;
+    counter.face->raycastTarget = true;
+    AddButton(counter.panel, counter.face, {.target = def.game, .method = "TakeMeToTown"});
+
+    engine::GameObject* praise = Child(canvas, "Appreciation", def.praise.rect);
+    f.praise = AddPicture(praise, def.praise.look);
+    praise->transform()->SetLocalScale({0, 0, 1});
+
+    f.effect = BuildEffect(def.effect);
+    if (def.cheer) f.cheer = BuildCheer();
+    f.win = AddWinPopup(def.game);
+    f.reward = AddGameReward(def.game);
+
+    if (def.backKey) {
+        f.backKey = engine::GameObject::Create("GameInput")->AddComponent<GameInput>();
+        f.backKey->sceneName = def.sceneName;
+    }
+    return f;
+}
+
+}  // namespace content::kit
