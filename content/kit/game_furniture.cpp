@@ -72,11 +72,14 @@ GameFurniture BuildGameFurniture(const GameFurnitureDef& def) {
     f.win = AddWinPopup(def.game);
     f.reward = AddGameReward(def.game);
 
-    if (def.backKey) {
-        f.backKey = engine::GameObject::Create("GameInput")->AddComponent<GameInput>();
-        f.backKey->sceneName = def.sceneName;
-    }
+    if (def.backKey) f.backKey = AddBackKeyHome(def.sceneName);
     return f;
+}
+
+GameInput* AddBackKeyHome(const std::string& sceneName) {
+    auto* input = engine::GameObject::Create("GameInput")->AddComponent<GameInput>();
+    input->sceneName = sceneName;
+    return input;
 }
 
 }  // namespace content::kit

@@ -75,6 +75,9 @@ struct GameFurniture {
     GameInput* backKey = nullptr;
 };
 
+/// A back-key handler that goes home from `sceneName`, for a scene without one of its own.
+GameInput* AddBackKeyHome(const std::string& sceneName);
+
 /// Builds the furniture; the game's roles (coins, win popup, reward) are on `def.game` when this
 /// returns, so a game component added afterwards finds them when it wakes.
 GameFurniture BuildGameFurniture(const GameFurnitureDef& def);

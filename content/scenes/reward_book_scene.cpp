@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/content.h"
+#include "content/kit/game_furniture.h"
 #include "content/kit/kit.h"
 #include "content/templates/reward_templates.h"
 #include "engine/scene/scene.h"
@@ -71,6 +72,7 @@ void BuildRewardBook() {
     book->stickerPanel = Page(canvas, "StickerPanel", stickerItem);
     book->giftImage = giftItem;
     book->stickerImage = stickerItem;
+    kit::AddBackKeyHome(kRewardBookScene);
 }
 
 }  // namespace

@@ -209,6 +209,16 @@ TEST_F(GameFurniture, WithoutTheBackKeyHandlerTheKeyIsTheScenesOwn) {
     EXPECT_EQ(Active(), kKitScene);
 }
 
+TEST_F(GameFurniture, TheBackKeyGoesHomeFromEverySceneWithoutAHandlerOfItsOwn) {
+    for (const char* scene : {"GamePuzzle", content::kRewardBookScene}) {
+        SCOPED_TRACE(scene);
+        Visit(scene);
+        Back();
+        StepSeconds(1.5);
+        EXPECT_EQ(Active(), "MainScene");
+    }
+}
+
 TEST_F(GameFurniture, TheCoinCounterOfEveryGameSceneOpensTheTown) {
     struct Case {
         const char* scene;
