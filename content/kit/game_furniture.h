@@ -3,8 +3,8 @@
 // opens the town), the praise picture, the praise effect, the cheer, the win popup, the reward and the
 // back key. A scene builds them with one call and wires the handles into its own components:
 //
-//     kit::GameFurniture f = kit::BuildGameFurniture({.game = go, .canvas = canvas, .sceneName =
-//     "GamePuzzle"}); game->appreciationImage = f.praise;
+//     kit::GameFurniture f = kit::BuildGameFurniture({.game = go, .canvas = ui, .sceneName = "GameX"});
+//     game->appreciationImage = f.praise;
 #include <string>
 
 #include "content/kit/kit.h"

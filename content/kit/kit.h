@@ -1,9 +1,8 @@
 #pragma once
 // Builders of scene and template objects, filled from definitions with defaults:
 //
-//     GameObject* go = kit::Child(parent, "Next", {.anchor = {1, 1}, .size = {100, 100}, .position = {-70,
-//     -70}}); kit::AddButton(go, {.look = {.sprite = "UI/next"}, .label = kit::LabelDef{.text = ">"},
-//                         .target = game, .method = "Next"});
+//     GameObject* go = kit::Child(parent, "Next", {.anchor = {1, 1}, .position = {-70, -70}});
+//     kit::AddButton(go, {.look = {.sprite = "UI/next"}, .target = game, .method = "Next"});
 //
 // Unset fields keep the defaults below, which are what most of the scenes want.
 #include <optional>
