@@ -1,6 +1,7 @@
 #pragma once
 // Singleton bases. GenericSingleton<T> finds its instance in the loaded scenes or creates one on first
-// access; persistent ones gather under "PersistantSingletons", which outlives scene loads.
+// access; persistent ones gather under "PersistantSingletons", which outlives scene loads, and register
+// in their start step.
 // GenericManager<T> is a persistent GenericSingleton<T>.
 #include <string>
 
@@ -58,12 +59,16 @@ class GenericSingleton : public engine::Component {
             transform()->SetParent(NonPersistantContainer()->transform(), true);
             return;
         }
-        if (*isSpawnedAlready && (*_instance).Get() != this) {
+        // Registering here (not only on the first read of Instance) keeps the survivor registered, so a
+        // read while a reloaded scene's copy wakes answers it and the copy deletes itself.
+        T* registered = (*_instance).Get();
+        if ((*isSpawnedAlready || registered) && registered != this) {
             engine::Debug::Log("Deleting duplicate");
             engine::Destroy(gameObject());
             return;
         }
         transform()->SetParent(PersistantContainer()->transform(), true);
+        *_instance = static_cast<T*>(this);
         *isSpawnedAlready = true;
     }
 

@@ -6,6 +6,7 @@
 #include "framework/singletons/generic_singleton.h"
 #include "framework/singletons/mb_singleton.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scoped_scene.h"
 
 using engine::GameObject;
 
@@ -65,6 +66,39 @@ TEST_F(Singletons, SecondPersistentCopyFromAReloadedSceneDeletesItself) {
     StepFrames(1);
     EXPECT_EQ(engine::FindObjectsOfType<TestManager>().size(), 1u);
     EXPECT_EQ(TestManager::Instance(), first);
+}
+
+// Reads the manager's Instance while its scene wakes, once a test asks for it.
+class WakeReader : public engine::Component {
+  public:
+    static inline bool read = false;
+    static inline TestManager* seen = nullptr;
+    void Awake() override {
+        if (read) seen = TestManager::Instance();
+    }
+};
+
+TEST_F(Singletons, InstanceReadWhileAReloadedCopyWakesAnswersTheFirstAndOneSurvives) {
+    WakeReader::read = false;
+    WakeReader::seen = nullptr;
+    tessel::test::ScopedScene reload{"ReloadScene", [] {
+                                         GameObject::Create("util")->AddComponent<DoNotDestroyUtil>();
+                                         GameObject::Create("manager")->AddComponent<TestManager>();
+                                         GameObject::Create("reader")->AddComponent<WakeReader>();
+                                     }};
+    engine().LoadFirstScene("ReloadScene");
+    StepFrames(2);
+    std::vector<TestManager*> placed = engine::FindObjectsOfType<TestManager>();
+    ASSERT_EQ(placed.size(), 1u);
+    engine::Ref<TestManager> first = placed[0];
+    WakeReader::read = true;
+    Load("ReloadScene");
+    EXPECT_EQ(WakeReader::seen, first.Get());
+    StepFrames(2);
+    EXPECT_TRUE(log.Contains("Deleting duplicate"));
+    ASSERT_EQ(engine::FindObjectsOfType<TestManager>().size(), 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<TestManager>()[0], first.Get());
+    EXPECT_EQ(TestManager::Instance(), first.Get());
 }
 
 TEST_F(Singletons, NonPersistentGoesUnderItsContainerOnlyWithoutAStartOfItsOwnAndDiesWithTheScene) {
