@@ -387,8 +387,9 @@ int main(int argc, char** argv) {
 
     int code = 0;
     {
-        content::RegisterContent();
         engine::Engine e(config);
+        // After the engine: the hooks it installs belong to the run the engine starts.
+        content::RegisterContent();
         if (o.offline) {
             // As a machine without a connection: web requests and the probe fail, files still load.
             engine::Net::UseFake(true);

@@ -9,6 +9,7 @@
 #include "framework/audio/audio_controller.h"
 #include "framework/audio/other_audio_sources.h"
 #include "framework/effects/particle_manager.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "progress/profile/time_utils.h"
 #include "services/ads/norv_ads_handler.h"
@@ -18,7 +19,7 @@ using Assets::NorvAds::NorvAdsHandler;
 namespace {
 
 OtherAudioSources* Effects() {
-    return (*OtherAudioSources::Instance).Get();
+    return InstanceOf<OtherAudioSources>();
 }
 
 std::string ActiveSceneName() {
@@ -72,7 +73,7 @@ void Game::Exit() {
 // [SECTION] Rounds ------------------------------------------------------------------------------------------
 
 void Game::Enter() {
-    if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) changer->Loaded();
+    if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) changer->Loaded();
     Norv::Tessel::Profile::TimeUtils::instance().StartTimer();
     NewGame();
 }
@@ -98,7 +99,7 @@ void Game::Callback() {
 
 void Game::Next() {
     if (ActiveSceneName() == "GameTrivia") {
-        if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) changer->SetBackNew(nullptr);
+        if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) changer->SetBackNew(nullptr);
     }
     NewGame();
     if (OtherAudioSources* fx = Effects()) fx->PlayButtonClick();

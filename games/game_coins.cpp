@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/debug/debug.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "progress/profile/profile_constants.h"
 #include "progress/profile/profile_manager.h"
@@ -47,7 +48,7 @@ void GameCoins::Save() {
 }
 
 void GameCoins::TakeMeToTown() {
-    if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) changer->ChangeScene("Town", true);
+    if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) changer->ChangeScene("Town", true);
 }
 
 bool GameCoins::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {

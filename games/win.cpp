@@ -5,7 +5,9 @@
 
 #include "engine/debug/debug.h"
 #include "framework/audio/talker.h"
+#include "framework/helpers/message_table.h"
 #include "framework/singletons/do_not_destroy_util.h"
+#include "framework/singletons/instance.h"
 
 // [SECTION] Win -------------------------------------------------------------------------------------------
 
@@ -87,7 +89,7 @@ void WinPopUp::OnDestroy() {
 void WinPopUp::Open(std::function<void()> /*onClosed*/, IPanelManager* /*panelManager*/) {
     SetDecorations(true);
     engine::AudioClipPtr line;
-    if (Talker* talker = (*Talker::Instance).Get()) line = talker->PlayAndGetWinPopAudioClip();
+    if (Talker* talker = InstanceOf<Talker>()) line = talker->PlayAndGetWinPopAudioClip();
     if (engine::Text* text = winText.Get()) text->text = line ? line->name() : std::string();
     SlidePopup::Open(nullptr);
 }
@@ -119,15 +121,11 @@ engine::Routine WinPopUp::RunPopupDestroy() {
 }
 
 bool WinPopUp::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
-    if (name == "OnNext") {
-        OnNext();
-        return true;
-    }
-    if (name == "OnRestart") {
-        OnRestart();
-        return true;
-    }
-    return SlidePopup::HandleMessage(name, arg);
+    static const MessageTable<WinPopUp> table{
+        {"OnNext", &WinPopUp::OnNext},
+        {"OnRestart", &WinPopUp::OnRestart},
+    };
+    return table.Dispatch(*this, name, arg) || SlidePopup::HandleMessage(name, arg);
 }
 
 void WinPopUp::SetDecorations(bool on) {

@@ -8,8 +8,10 @@
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/helpers/message_table.h"
 #include "framework/hooks.h"
 #include "framework/popups/dialog_box_creator.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "services/ads/norv_ads_handler.h"
 #include "services/analytics/analytics_script.h"
@@ -29,22 +31,14 @@ void PlayButtonClick() {
 }
 
 GameSceneChanger* Changer() {
-    return (*GameSceneChanger::Instance).Get();
+    return InstanceOf<GameSceneChanger>();
 }
 
 }  // namespace
 
 void ActivityColoring::Awake() {
-    engine::Ref<ActivityColoring> self(this);
-    AppHooks::ColoringShowShelf = [self] {
-        if (ActivityColoring* a = self.Get()) a->ShowShelf();
-    };
-    ownsHook_ = true;
-}
-
-void ActivityColoring::OnDestroy() {
-    if (ownsHook_) AppHooks::ColoringShowShelf = nullptr;
-    ownsHook_ = false;
+    AppHooks::SceneBack.Set(
+        "ActivityColoring", [this](engine::GameObject*) { ShowShelf(); }, this);
 }
 
 void ActivityColoring::Start() {
@@ -267,7 +261,7 @@ void ActivityColoring::SaveScreenShot() {
         };
         engine::Permission::RequestUserPermission(permission, callbacks);
     };
-    DialogBoxCreator* creator = (*DialogBoxCreator::Instance).Get();
+    DialogBoxCreator* creator = InstanceOf<DialogBoxCreator>();
     // Whichever button closes the explanation, the request follows; without a dialog it follows at once.
     if (!creator || !creator->CreateNewDialogBox(PERMISSION_TEXT, "OK", true, request, DialogBoxType::Info))
         request(ButtonClickType::CLOSE);
@@ -294,7 +288,7 @@ void ActivityColoring::WritePermissionGranted() {
 }
 
 void ActivityColoring::ShowInfo(const std::string& body) {
-    if (DialogBoxCreator* creator = (*DialogBoxCreator::Instance).Get())
+    if (DialogBoxCreator* creator = InstanceOf<DialogBoxCreator>())
         creator->CreateNewDialogBox(
             body, [](ButtonClickType) {}, DialogBoxType::Info);
     else
@@ -304,7 +298,7 @@ void ActivityColoring::ShowInfo(const std::string& body) {
 void ActivityColoring::SaveToGallaryDenied() {
     Debug::LogError(
         "Error::ColoringActivityManager::SaveToGallary::WRITE_EXTERNAL_STORAGE permission denied");
-    if (DialogBoxCreator* creator = (*DialogBoxCreator::Instance).Get())
+    if (DialogBoxCreator* creator = InstanceOf<DialogBoxCreator>())
         creator->CreateNewDialogBox(
             PERMISSION_DENIED_TEXT, "OK", [](ButtonClickType) {}, DialogBoxType::Info);
 }
@@ -316,27 +310,13 @@ void ActivityColoring::ScanFile(const std::string& path) {
 // [Bindings] --------------------------------------------------------------------------------------------
 
 bool ActivityColoring::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
-    if (name == "Next") {
-        Next();
-    } else if (name == "Previous") {
-        Previous();
-    } else if (name == "Reset") {
-        Reset();
-    } else if (name == "SaveScreenShot") {
-        SaveScreenShot();
-    } else if (name == "LoadImage") {
-        LoadImage();
-    } else if (name == "ShowShelf") {
-        ShowShelf();
-    } else if (name == "HideShelf") {
-        HideShelf();
-    } else if (name == "OpenBook") {
-        const auto* book = std::get_if<std::string>(&arg);
-        OpenBook(book ? *book : std::string());
-    } else {
-        return false;
-    }
-    return true;
+    static const MessageTable<ActivityColoring> table{
+        {"Next", &ActivityColoring::Next},           {"Previous", &ActivityColoring::Previous},
+        {"Reset", &ActivityColoring::Reset},         {"SaveScreenShot", &ActivityColoring::SaveScreenShot},
+        {"LoadImage", &ActivityColoring::LoadImage}, {"ShowShelf", &ActivityColoring::ShowShelf},
+        {"HideShelf", &ActivityColoring::HideShelf}, {"OpenBook", &ActivityColoring::OpenBook},
+    };
+    return table.Dispatch(*this, name, arg);
 }
 
 }  // namespace ColoringActivity

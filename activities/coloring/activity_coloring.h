@@ -71,7 +71,6 @@ class ActivityColoring : public engine::Component {
     void Start() override;
     /// Moves the tray highlight.
     void Update() override;
-    void OnDestroy() override;
     /// Pausing or resuming saves a changed page.
     void OnApplicationPause(bool paused) override;
     /// So does quitting: a desktop window can close without a pause first.
@@ -135,7 +134,6 @@ class ActivityColoring : public engine::Component {
     std::shared_ptr<IBook> _activeBook;
     engine::Ref<IDrawable> _drawableCanvas;
     engine::Ref<engine::Animator> _snapshot_anim;
-    bool ownsHook_ = false;
 };
 
 }  // namespace ColoringActivity

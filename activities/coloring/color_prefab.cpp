@@ -2,6 +2,7 @@
 
 #include "activities/coloring/activity_coloring.h"
 #include "engine/tween/tween.h"
+#include "framework/helpers/message_table.h"
 
 void ColorPrefab::OnClicked() {
     _isMoving = true;
@@ -19,8 +20,9 @@ void ColorPrefab::SetColor(engine::Color32 colour) {
     if (engine::Image* image = PaletteColor.Get()) image->color = colour;
 }
 
-bool ColorPrefab::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {
-    if (name != "OnClicked") return false;
-    OnClicked();
-    return true;
+bool ColorPrefab::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<ColorPrefab> table{
+        {"OnClicked", &ColorPrefab::OnClicked},
+    };
+    return table.Dispatch(*this, name, arg);
 }

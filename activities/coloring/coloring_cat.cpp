@@ -7,6 +7,7 @@
 #include "framework/audio/other_audio_sources.h"
 #include "framework/audio/talker.h"
 #include "framework/effects/particle_manager.h"
+#include "framework/helpers/message_table.h"
 #include "services/analytics/analytics_script.h"
 
 void ColoringCat::OnClick() {
@@ -33,8 +34,9 @@ void ColoringCat::OnDisable() {
     transform()->SetLocalScale({SHELF_SCALE, SHELF_SCALE, SHELF_SCALE});
 }
 
-bool ColoringCat::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {
-    if (name != "OnClick") return false;
-    OnClick();
-    return true;
+bool ColoringCat::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<ColoringCat> table{
+        {"OnClick", &ColoringCat::OnClick},
+    };
+    return table.Dispatch(*this, name, arg);
 }

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "framework/audio/other_audio_sources.h"
 #include "framework/helpers/log_to_gui.h"
+#include "framework/helpers/message_table.h"
 #include "framework/panels/ui_panel.h"
 
 namespace ColoringActivity {
@@ -85,10 +86,11 @@ bool DrawableCanvas::IsBlack(engine::Color32 c) {
     return Texture2dUtilities::IsBlack(c);
 }
 
-bool DrawableCanvas::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {
-    if (name != "FillColor") return false;
-    FillColor();
-    return true;
+bool DrawableCanvas::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<DrawableCanvas> table{
+        {"FillColor", static_cast<void (DrawableCanvas::*)()>(&DrawableCanvas::FillColor)},
+    };
+    return table.Dispatch(*this, name, arg);
 }
 
 }  // namespace ColoringActivity

@@ -6,6 +6,8 @@
 #include "activities/math/math_manager.h"
 #include "engine/debug/debug.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/helpers/message_table.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "services/analytics/analytics_script.h"
 
@@ -24,7 +26,7 @@ std::string CategoryLabel(CategoryType type) {
 }
 
 void CategoryButtonManager::Start() {
-    if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) changer->SetHome();
+    if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) changer->SetHome();
 }
 
 void CategoryButtonManager::OnCategoryButtonClicked(CategoryType categoryType) {
@@ -33,8 +35,8 @@ void CategoryButtonManager::OnCategoryButtonClicked(CategoryType categoryType) {
         return;
     }
     norv::analytics::AnalyticsScript::LogEvent("math", "Selected", CategoryLabel(categoryType));
-    if (OtherAudioSources* fx = (*OtherAudioSources::Instance).Get()) fx->PlayButtonClick();
-    if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) changer->SetNone();
+    if (OtherAudioSources* fx = InstanceOf<OtherAudioSources>()) fx->PlayButtonClick();
+    if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) changer->SetNone();
     if (MathManager* manager = _mathManager.Get()) {
         manager->EnableMathPanel(categoryType);
     } else {
@@ -51,12 +53,8 @@ void CategoryButtonManager::OnCountingButtonClicked() {
 }
 
 bool CategoryButtonManager::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
-    if (name != "OnCategoryButtonClicked") return false;
-    const int* type = std::get_if<int>(&arg);
-    if (!type || *type < 0 || *type > static_cast<int>(CategoryType::SELECT)) {
-        engine::Debug::LogError("Error::CategoryButtonManager::OnCategoryButtonClicked:: not a category");
-        return true;
-    }
-    OnCategoryButtonClicked(static_cast<CategoryType>(*type));
-    return true;
+    static const MessageTable<CategoryButtonManager> table{
+        {"OnCategoryButtonClicked", &CategoryButtonManager::OnCategoryButtonClicked, CategoryType::SELECT},
+    };
+    return table.Dispatch(*this, name, arg);
 }

@@ -13,6 +13,8 @@
 #include "framework/audio/audio_controller.h"
 #include "framework/audio/other_audio_sources.h"
 #include "framework/helpers/log_to_gui.h"
+#include "framework/helpers/message_table.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "games/kids_cheering_player.h"
 #include "games/win.h"
@@ -26,7 +28,7 @@ namespace {
 engine::RunValue<int> answeredBackFrame{-1};
 
 GameSceneChanger* Changer() {
-    return (*GameSceneChanger::Instance).Get();
+    return InstanceOf<GameSceneChanger>();
 }
 
 }  // namespace
@@ -72,7 +74,7 @@ void Manager::OnEscape() {
 }
 
 void Manager::OnBackClicked() {
-    if (OtherAudioSources* fx = (*OtherAudioSources::Instance).Get()) fx->PlayCloseButtonClick();
+    if (OtherAudioSources* fx = InstanceOf<OtherAudioSources>()) fx->PlayCloseButtonClick();
     if (GameSceneChanger* changer = Changer()) {
         changer->ReloadScene();
     } else {
@@ -84,10 +86,11 @@ void Manager::OnBackClicked() {
     if (engine::GameObject* coins = coinUI.Get()) coins->SetActive(false);
 }
 
-bool Manager::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {
-    if (name != "OnBackClicked") return false;
-    OnBackClicked();
-    return true;
+bool Manager::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<Manager> table{
+        {"OnBackClicked", &Manager::OnBackClicked},
+    };
+    return table.Dispatch(*this, name, arg);
 }
 
 // [SECTION] Completion --------------------------------------------------------------------------------------

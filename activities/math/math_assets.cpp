@@ -1,13 +1,14 @@
 #include "activities/math/math_assets.h"
 
 #include "engine/debug/debug.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "games/window_randomiser.h"
 
 namespace MathGame {
 
 void MathAssets::Start() {
-    if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) changer->Loaded();
+    if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) changer->Loaded();
 }
 
 engine::SpritePtr MathAssets::GetRandomAsset() {

@@ -17,12 +17,14 @@
 #include "engine/time/random.h"
 #include "engine/tween/tween.h"
 #include "framework/audio/user_settings.h"
+#include "framework/helpers/message_table.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 
 namespace {
 
 GameSceneChanger* Changer() {
-    return (*GameSceneChanger::Instance).Get();
+    return InstanceOf<GameSceneChanger>();
 }
 
 void Show(const engine::Ref<engine::GameObject>& go, bool on = true) {
@@ -346,18 +348,9 @@ void MathManager::OnBackClicked() {
 }
 
 bool MathManager::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
-    if (name == "OnBackClicked") {
-        OnBackClicked();
-        return true;
-    }
-    if (name == "EnableMathPanel") {
-        const int* type = std::get_if<int>(&arg);
-        if (!type || *type < 0 || *type > static_cast<int>(CategoryType::COMPARE)) {
-            engine::Debug::LogError("Error::MathManager::EnableMathPanel:: not a sums category");
-            return true;
-        }
-        EnableMathPanel(static_cast<CategoryType>(*type));
-        return true;
-    }
-    return false;
+    static const MessageTable<MathManager> table{
+        {"OnBackClicked", &MathManager::OnBackClicked},
+        {"EnableMathPanel", &MathManager::EnableMathPanel, CategoryType::COMPARE},
+    };
+    return table.Dispatch(*this, name, arg);
 }

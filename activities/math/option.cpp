@@ -4,6 +4,8 @@
 #include "engine/debug/debug.h"
 #include "engine/tween/tween.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/helpers/message_table.h"
+#include "framework/singletons/instance.h"
 
 void Option::OnEnable() {
     TakeText();
@@ -34,7 +36,7 @@ std::string Option::GetCurrentAnswer() const {
 }
 
 void Option::OnWrongAnswer() {
-    if (OtherAudioSources* fx = (*OtherAudioSources::Instance).Get()) fx->PlayWrongAnswerSound();
+    if (OtherAudioSources* fx = InstanceOf<OtherAudioSources>()) fx->PlayWrongAnswerSound();
     engine::Ref<engine::Transform> self(transform());
     engine::Tweens::ShakePosition(transform(), SHAKE_SECONDS, 10.0f, 10, 90.0f, false, true)
         ->OnComplete([self] {
@@ -55,10 +57,11 @@ void Option::ResetPos() {
     transform()->SetPosition(defaultPos);
 }
 
-bool Option::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {
-    if (name != "OnClick") return false;
-    OnClick();
-    return true;
+bool Option::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<Option> table{
+        {"OnClick", &Option::OnClick},
+    };
+    return table.Dispatch(*this, name, arg);
 }
 
 void Option::SetManager(Manager* m) {

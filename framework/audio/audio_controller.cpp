@@ -9,6 +9,7 @@
 #include "framework/audio/talker.h"
 #include "framework/audio/user_settings.h"
 #include "framework/singletons/do_not_destroy_util.h"
+#include "framework/singletons/instance.h"
 
 // AudioController ---------------------------------------------------------------------------------------
 
@@ -99,11 +100,7 @@ engine::Routine AutoDestroyingAudioSource::PlayAndDestroy(engine::AudioClipPtr c
 // BackGroundMusic -------------------------------------------------------------------------------------
 
 void BackGroundMusic::Awake() {
-    if (BackGroundMusic* other = (*Instance).Get(); other && other != this) {
-        engine::Destroy(this);
-        return;
-    }
-    *Instance = this;
+    if (!ClaimInstance(Instance, this, OnDuplicate::RemoveComponent)) return;
     if (!bgMusicSource) bgMusicSource = GetComponent<engine::AudioSource>();
     DoNotDestroyUtil::DontDestroyChildOnLoad(gameObject());
 }
@@ -160,8 +157,8 @@ void BackGroundMusic::OnNewSceneLoad(engine::Scene scene, engine::LoadSceneMode)
 namespace {
 
 void StopEffectsAndVoice() {
-    if (OtherAudioSources* pool = (*OtherAudioSources::Instance).Get()) pool->Stop();
-    if (Talker* talker = (*Talker::Instance).Get()) talker->Stop();
+    if (OtherAudioSources* pool = InstanceOf<OtherAudioSources>()) pool->Stop();
+    if (Talker* talker = InstanceOf<Talker>()) talker->Stop();
 }
 
 }  // namespace
@@ -169,8 +166,8 @@ void StopEffectsAndVoice() {
 void CommonAudios::PlayCorrectAudio() {
     StopEffectsAndVoice();
     if (engine::Random::value() > 0.5f) {
-        if (OtherAudioSources* pool = (*OtherAudioSources::Instance).Get()) pool->PlayCorrectAnswerSound();
-    } else if (Talker* talker = (*Talker::Instance).Get()) {
+        if (OtherAudioSources* pool = InstanceOf<OtherAudioSources>()) pool->PlayCorrectAnswerSound();
+    } else if (Talker* talker = InstanceOf<Talker>()) {
         talker->PlayOnCorrectAnswer();
     }
 }
@@ -178,8 +175,8 @@ void CommonAudios::PlayCorrectAudio() {
 void CommonAudios::PlayIncorrectAudio() {
     StopEffectsAndVoice();
     if (engine::Random::value() > 0.5f) {
-        if (OtherAudioSources* pool = (*OtherAudioSources::Instance).Get()) pool->PlayWrongAnswerSound();
-    } else if (Talker* talker = (*Talker::Instance).Get()) {
+        if (OtherAudioSources* pool = InstanceOf<OtherAudioSources>()) pool->PlayWrongAnswerSound();
+    } else if (Talker* talker = InstanceOf<Talker>()) {
         talker->PlayOnWrongAnswer();
     }
 }
@@ -189,7 +186,7 @@ void CommonAudios::PlayIncorrectAudio() {
 namespace {
 
 void PlayEffect(engine::AudioClipPtr OtherAudioSources::*clip) {
-    if (OtherAudioSources* pool = (*OtherAudioSources::Instance).Get()) pool->PlayAudio(pool->*clip);
+    if (OtherAudioSources* pool = InstanceOf<OtherAudioSources>()) pool->PlayAudio(pool->*clip);
 }
 
 }  // namespace

@@ -4,28 +4,18 @@
 #include "engine/time/random.h"
 #include "framework/audio/user_settings.h"
 #include "framework/hooks.h"
+#include "framework/singletons/instance.h"
 
 void OtherAudioSources::Awake() {
-    if (OtherAudioSources* other = (*Instance).Get(); other && other != this) {
-        engine::Destroy(this);
-        return;
-    }
-    *Instance = this;
+    if (!ClaimInstance(Instance, this, OnDuplicate::RemoveComponent)) return;
     // The scene changer's navigation button clicks through this pool.
-    AppHooks::PlayButtonClick =
-        engine::Guard(engine::Ref<OtherAudioSources>(this), [this] { PlayButtonClick(); });
-    ownsHook_ = true;
+    AppHooks::PlayButtonClick.Set([this] { PlayButtonClick(); }, this);
 }
 
 void OtherAudioSources::Start() {
     otherAudioSources.clear();
     for (engine::AudioSource* s : GetComponents<engine::AudioSource>()) otherAudioSources.emplace_back(s);
     SetMuted(!UserSettings::SoundsOn());
-}
-
-void OtherAudioSources::OnDestroy() {
-    if (ownsHook_) AppHooks::PlayButtonClick = nullptr;
-    ownsHook_ = false;
 }
 
 void OtherAudioSources::PlayAudio(const engine::AudioClipPtr& clip) {

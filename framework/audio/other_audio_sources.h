@@ -22,8 +22,6 @@ class OtherAudioSources : public engine::Component {
     void Awake() override;
     /// Takes every source of the object and mutes them when the sound switch is off.
     void Start() override;
-    /// Lets go of the button-click hook when it was this pool's.
-    void OnDestroy() override;
 
     /// The first idle source (or the one already playing this clip) plays it; with all busy a source is
     /// added. Nothing with sound off or without a clip.
@@ -48,7 +46,4 @@ class OtherAudioSources : public engine::Component {
 
     /// A uniformly random element; null for an empty list.
     static engine::AudioClipPtr GetRandomAudioClip(const std::vector<engine::AudioClipPtr>& clips);
-
-  private:
-    bool ownsHook_ = false;
 };

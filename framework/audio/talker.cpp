@@ -12,6 +12,7 @@
 #include "framework/helpers/log_to_gui.h"
 #include "framework/hooks.h"
 #include "framework/singletons/do_not_destroy_util.h"
+#include "framework/singletons/instance.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ void SetNextButton(bool interactable) {
 }  // namespace
 
 void Talker::Awake() {
-    if (Talker* other = (*Instance).Get(); other && other != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    *Instance = this;
+    if (!ClaimInstance(Instance, this, OnDuplicate::DestroyObject)) return;
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
     // Under a root, the root is what survives.
     DoNotDestroyUtil::DontDestroyChildOnLoad(gameObject());

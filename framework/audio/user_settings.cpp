@@ -6,6 +6,7 @@
 #include "engine/storage/storage.h"
 #include "framework/audio/audio_controller.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/singletons/instance.h"
 
 namespace {
 void Store(const char* key, bool on) {
@@ -17,11 +18,7 @@ bool Read(const char* key) {
 }  // namespace
 
 void UserSettings::Awake() {
-    if (UserSettings* other = (*Instance).Get(); other && other != this) {
-        engine::Destroy(this);
-        return;
-    }
-    *Instance = this;
+    if (!ClaimInstance(Instance, this, OnDuplicate::RemoveComponent)) return;
 }
 
 void UserSettings::Start() {
@@ -39,12 +36,12 @@ void UserSettings::SetSoundsVal(bool value) {
     isSoundsOn = value;
     Store(SOUND_KEY, value);
     // Without a pool there is nothing to mute; the pool reads the switch when it starts.
-    if (OtherAudioSources* pool = (*OtherAudioSources::Instance).Get()) pool->SetMuted(!value);
+    if (OtherAudioSources* pool = InstanceOf<OtherAudioSources>()) pool->SetMuted(!value);
 }
 
 void UserSettings::SetBGMusicVal(bool value) {
     isBGMuiscOn = value;
-    if (BackGroundMusic* music = (*BackGroundMusic::Instance).Get()) {
+    if (BackGroundMusic* music = InstanceOf<BackGroundMusic>()) {
         if (value)
             music->ResumeBackGroundMusic();
         else
@@ -68,11 +65,11 @@ void UserSettings::SetDifficultyType(int value) {
 }
 
 bool UserSettings::SoundsOn() {
-    const UserSettings* s = (*Instance).Get();
+    const UserSettings* s = InstanceOf<UserSettings>();
     return !s || s->isSoundsOn;
 }
 
 bool UserSettings::MusicOn() {
-    const UserSettings* s = (*Instance).Get();
+    const UserSettings* s = InstanceOf<UserSettings>();
     return !s || s->isBGMuiscOn;
 }

@@ -7,9 +7,11 @@
 #include "engine/input/input.h"
 #include "framework/audio/other_audio_sources.h"
 #include "framework/audio/talker.h"
+#include "framework/helpers/message_table.h"
+#include "framework/singletons/instance.h"
 
 ButtonAnimatorHandler* ButtonAnimatorHandler::Live() {
-    ButtonAnimatorHandler* gate = (*Instance).Get();
+    ButtonAnimatorHandler* gate = InstanceOf<ButtonAnimatorHandler>();
     if (!gate || gate->IsPendingDestroy() || !gate->gameObject()->activeInHierarchy()) return nullptr;
     return gate;
 }
@@ -20,7 +22,7 @@ void ButtonAnimatorHandler::Awake() {
 }
 
 void ButtonAnimatorHandler::OnDestroy() {
-    if ((*Instance).Get() == this) *Instance = nullptr;
+    if (InstanceOf<ButtonAnimatorHandler>() == this) *Instance = nullptr;
 }
 
 void ButtonAnimatorHandler::Open(std::function<void()> /*onClosedAction*/, IPanelManager* manager) {
@@ -39,7 +41,7 @@ void ButtonAnimatorHandler::Close() {
 
 void ButtonAnimatorHandler::OpenButtonHandler(std::function<void(bool)> callback) {
     isCompleted = std::move(callback);
-    if (Talker* talker = (*Talker::Instance).Get()) talker->PlayOnParentalControlsOpened();
+    if (Talker* talker = InstanceOf<Talker>()) talker->PlayOnParentalControlsOpened();
     Open({});
 }
 
@@ -60,7 +62,7 @@ void ButtonAnimatorHandler::ResetAnim() {
 
 void ButtonAnimatorHandler::BeginHold() {
     if (state_ != GateState::Open) return;
-    if (OtherAudioSources* fx = (*OtherAudioSources::Instance).Get()) fx->PlayButtonClick();
+    if (OtherAudioSources* fx = InstanceOf<OtherAudioSources>()) fx->PlayButtonClick();
     if (engine::Animator* anim = buttonAnim.Get()) anim->SetBool("OnHold", true);
     state_ = GateState::Holding;
 }
@@ -77,15 +79,11 @@ void ButtonAnimatorHandler::OnApplicationPause(bool /*paused*/) {
 }
 
 bool ButtonAnimatorHandler::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
-    if (name == "OnComplete") {
-        OnComplete();
-        return true;
-    }
-    if (name == "ResetAnim") {
-        ResetAnim();
-        return true;
-    }
-    return SlidePopup::HandleMessage(name, arg);
+    static const MessageTable<ButtonAnimatorHandler> table{
+        {"OnComplete", &ButtonAnimatorHandler::OnComplete},
+        {"ResetAnim", &ButtonAnimatorHandler::ResetAnim},
+    };
+    return table.Dispatch(*this, name, arg) || SlidePopup::HandleMessage(name, arg);
 }
 
 void ButtonAnimatorHandler::Report(bool passed, const char* method) {
@@ -136,8 +134,9 @@ void ButtonAnimatorCallback::OnComplete() {
     if (gate) gate->OnComplete();
 }
 
-bool ButtonAnimatorCallback::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {
-    if (name != "OnComplete") return false;
-    OnComplete();
-    return true;
+bool ButtonAnimatorCallback::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<ButtonAnimatorCallback> table{
+        {"OnComplete", &ButtonAnimatorCallback::OnComplete},
+    };
+    return table.Dispatch(*this, name, arg);
 }

@@ -3,21 +3,24 @@
 #include "engine/debug/debug.h"
 #include "engine/scene/scene.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/helpers/message_table.h"
 #include "framework/hooks.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/user_input.h"
 
 void CustomButton::OnClickHandle() {
-    if (OtherAudioSources* fx = (*OtherAudioSources::Instance).Get()) fx->PlayButtonClick();
+    if (OtherAudioSources* fx = InstanceOf<OtherAudioSources>()) fx->PlayButtonClick();
 }
 
-bool CustomButton::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {
-    if (name != "OnClickHandle") return false;
-    OnClickHandle();
-    return true;
+bool CustomButton::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<CustomButton> table{
+        {"OnClickHandle", &CustomButton::OnClickHandle},
+    };
+    return table.Dispatch(*this, name, arg);
 }
 
 void QuitAnimatorButton::OnClickHandle() {
-    UserInput* input = (*UserInput::Instance).Get();
+    UserInput* input = InstanceOf<UserInput>();
     if (!input || input->IsPendingDestroy()) {
         engine::Debug::LogError("Error::QuitAnimatorButton::OnClickHandle:: no input handler");
         return;
@@ -35,8 +38,9 @@ void HelpButton::OnClickHandle() {
     AppHooks::CreateNewInfoBox(message, "Info");
 }
 
-bool HelpButton::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {
-    if (name != "OnClickHandle") return false;
-    OnClickHandle();
-    return true;
+bool HelpButton::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<HelpButton> table{
+        {"OnClickHandle", &HelpButton::OnClickHandle},
+    };
+    return table.Dispatch(*this, name, arg);
 }

@@ -2,9 +2,11 @@
 
 #include "engine/tween/tween.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/helpers/message_table.h"
+#include "framework/singletons/instance.h"
 
 void ClickAnimator::OnClicked() {
-    if (OtherAudioSources* audio = (*OtherAudioSources::Instance).Get()) audio->PlayButtonClick();
+    if (OtherAudioSources* audio = InstanceOf<OtherAudioSources>()) audio->PlayButtonClick();
     engine::Transform* t = transform();
     engine::Tweens::Kill(t);
     engine::Ref<engine::Transform> target = t;
@@ -20,14 +22,9 @@ void ClickAnimator::ToggleObject(bool shouldShow) {
 }
 
 bool ClickAnimator::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
-    if (name == "OnClicked") {
-        OnClicked();
-        return true;
-    }
-    if (name == "ToggleObject") {
-        const int* on = std::get_if<int>(&arg);
-        ToggleObject(on && *on != 0);
-        return true;
-    }
-    return false;
+    static const MessageTable<ClickAnimator> table{
+        {"OnClicked", &ClickAnimator::OnClicked},
+        {"ToggleObject", &ClickAnimator::ToggleObject},
+    };
+    return table.Dispatch(*this, name, arg);
 }

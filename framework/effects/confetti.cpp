@@ -5,10 +5,11 @@
 
 #include "engine/debug/debug.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/singletons/instance.h"
 
 void ConfettiParticleController::StartEffect() {
     try {
-        if (OtherAudioSources* audio = (*OtherAudioSources::Instance).Get()) audio->PlayMagicalSound();
+        if (OtherAudioSources* audio = InstanceOf<OtherAudioSources>()) audio->PlayMagicalSound();
     } catch (...) {
         // The sound is a nicety; the confetti still shows.
     }

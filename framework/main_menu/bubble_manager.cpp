@@ -8,8 +8,10 @@
 #include "engine/tween/tween.h"
 #include "framework/audio/other_audio_sources.h"
 #include "framework/audio/talker.h"
+#include "framework/helpers/message_table.h"
 #include "framework/hooks.h"
 #include "framework/main_menu/main_scene_animator.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/app_constants.h"
 #include "framework/startup/game_scene_changer.h"
 #include "framework/startup/local_storage.h"
@@ -50,9 +52,9 @@ void BubbleManager::OnInteract() {
     if (AppHooks::LogEvent) AppHooks::LogEvent("main_category", "selected", engine::ToLowerInvariant(bubble));
     if (MainSceneAnimator* animator = mainSceneAnimator.Get()) animator->SetScrollInPrefs();
 
-    if (OtherAudioSources* effects = (*OtherAudioSources::Instance).Get()) effects->PlayButtonClick();
+    if (OtherAudioSources* effects = InstanceOf<OtherAudioSources>()) effects->PlayButtonClick();
     if (clip) {
-        if (Talker* talker = (*Talker::Instance).Get()) talker->PlayAudio(clip);
+        if (Talker* talker = InstanceOf<Talker>()) talker->PlayAudio(clip);
     }
 
     engine::Ref<BubbleManager> self(this);
@@ -66,7 +68,7 @@ void BubbleManager::DelayLoad() {
     TrackActivity();
     engine::Debug::Log("after delay load");
     PlayerPrefs::SetInt("ScrollerSession", 1);
-    if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) {
+    if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) {
         changer->ChangeScene(sceneName, autoFadeout);
     } else {
         engine::Debug::LogError("Error::BubbleManager::DelayLoad:: no GameSceneChanger; loading " +
@@ -84,8 +86,9 @@ void BubbleManager::TrackActivity() {
         AppHooks::UserProperty(engine::ToLowerInvariant(sceneName), engine::ToString(n));
 }
 
-bool BubbleManager::HandleMessage(std::string_view name, const engine::MessageArg&) {
-    if (name != "OnInteract") return false;
-    OnInteract();
-    return true;
+bool BubbleManager::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<BubbleManager> table{
+        {"OnInteract", &BubbleManager::OnInteract},
+    };
+    return table.Dispatch(*this, name, arg);
 }

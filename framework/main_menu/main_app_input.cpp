@@ -11,8 +11,10 @@
 #include "framework/effects/particle_manager.h"
 #include "framework/helpers/helpers.h"
 #include "framework/helpers/log_to_gui.h"
+#include "framework/helpers/message_table.h"
 #include "framework/hooks.h"
 #include "framework/popups/dialog_box_creator.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/app_constants.h"
 
 using engine::PlayerPrefs;
@@ -72,8 +74,7 @@ void MainAppInput::TryQuitting() {
         if (AppHooks::HidePromoPanel) AppHooks::HidePromoPanel();
         return;
     }
-    if (DialogBoxCreator* creator = (*DialogBoxCreator::Instance).Get();
-        creator && creator->CloseCurrentPopUp())
+    if (DialogBoxCreator* creator = InstanceOf<DialogBoxCreator>(); creator && creator->CloseCurrentPopUp())
         return;
     const bool rating = AppHooks::IsRatingInProgress && AppHooks::IsRatingInProgress();
     if (!rating) {
@@ -102,14 +103,10 @@ void MainAppInput::ExitApplication() {
     if (!engine::Application::MoveTaskToBack()) engine::Application::Quit();
 }
 
-bool MainAppInput::HandleMessage(std::string_view name, const engine::MessageArg&) {
-    if (name == "SaveScrollPos") {
-        SaveScrollPos();
-        return true;
-    }
-    if (name == "OnEscapePress") {
-        OnEscapePress();
-        return true;
-    }
-    return false;
+bool MainAppInput::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<MainAppInput> table{
+        {"SaveScrollPos", &MainAppInput::SaveScrollPos},
+        {"OnEscapePress", &MainAppInput::OnEscapePress},
+    };
+    return table.Dispatch(*this, name, arg);
 }

@@ -3,6 +3,7 @@
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
 #include "engine/time/time.h"
+#include "framework/helpers/message_table.h"
 
 void newscrollfunctionality::Start() {
     *instance = this;
@@ -50,12 +51,10 @@ engine::Routine newscrollfunctionality::Nudge() {
     isMoving = false;
 }
 
-bool newscrollfunctionality::HandleMessage(std::string_view name, const engine::MessageArg&) {
-    if (name == "ScrollerCalling")
-        ScrollerCalling();
-    else if (name == "ChangePage")
-        ChangePage();
-    else
-        return false;
-    return true;
+bool newscrollfunctionality::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<newscrollfunctionality> table{
+        {"ScrollerCalling", &newscrollfunctionality::ScrollerCalling},
+        {"ChangePage", &newscrollfunctionality::ChangePage},
+    };
+    return table.Dispatch(*this, name, arg);
 }

@@ -1,6 +1,7 @@
 #include "framework/main_menu/option_panel.h"
 
 #include "engine/debug/debug.h"
+#include "framework/helpers/message_table.h"
 
 void OptionPanel::Awake() {
     *Instance = this;
@@ -36,14 +37,11 @@ void OptionPanel::HidePanel() {
     if (IsTrayOpen()) SetPanelPos(1);
 }
 
-bool OptionPanel::HandleMessage(std::string_view name, const engine::MessageArg&) {
-    if (name == "TogglePanel")
-        TogglePanel();
-    else if (name == "ShowPanel")
-        ShowPanel();
-    else if (name == "HidePanel")
-        HidePanel();
-    else
-        return false;
-    return true;
+bool OptionPanel::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<OptionPanel> table{
+        {"TogglePanel", &OptionPanel::TogglePanel},
+        {"ShowPanel", &OptionPanel::ShowPanel},
+        {"HidePanel", &OptionPanel::HidePanel},
+    };
+    return table.Dispatch(*this, name, arg);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/time/time.h"
+#include "framework/helpers/message_table.h"
 #include "framework/main_menu/newscrollfunctionality.h"
 #include "framework/startup/app_constants.h"
 
@@ -109,16 +110,12 @@ engine::Routine TutorialScript::StopMoving() {
     move = false;
 }
 
-bool TutorialScript::HandleMessage(std::string_view name, const engine::MessageArg&) {
-    if (name == "ClickNext")
-        ClickNext();
-    else if (name == "ClickPrevious")
-        ClickPrevious();
-    else if (name == "ShowTutorial")
-        ShowTutorial();
-    else if (name == "HideTutorial")
-        HideTutorial();
-    else
-        return false;
-    return true;
+bool TutorialScript::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<TutorialScript> table{
+        {"ClickNext", &TutorialScript::ClickNext},
+        {"ClickPrevious", &TutorialScript::ClickPrevious},
+        {"ShowTutorial", &TutorialScript::ShowTutorial},
+        {"HideTutorial", &TutorialScript::HideTutorial},
+    };
+    return table.Dispatch(*this, name, arg);
 }

@@ -2,10 +2,11 @@
 
 #include "engine/core/core.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/singletons/instance.h"
 
 namespace {
 OtherAudioSources* Effects() {
-    return (*OtherAudioSources::Instance).Get();
+    return InstanceOf<OtherAudioSources>();
 }
 }  // namespace
 

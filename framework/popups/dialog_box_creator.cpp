@@ -3,21 +3,21 @@
 #include "engine/debug/debug.h"
 #include "engine/scene/scene.h"
 #include "framework/hooks.h"
+#include "framework/singletons/instance.h"
 
 void DialogBoxCreator::Awake() {
     Instance = engine::Ref<DialogBoxCreator>(this);
-    AppHooks::CreateNewInfoBox = [](const std::string& body, const std::string& headline) {
-        if (DialogBoxCreator* c = (*Instance).Get()) c->CreateNewInfoBox(body, headline);
-    };
-    ownsHook_ = true;
+    AppHooks::CreateNewInfoBox.Set(
+        [](const std::string& body, const std::string& headline) {
+            if (DialogBoxCreator* c = InstanceOf<DialogBoxCreator>()) c->CreateNewInfoBox(body, headline);
+        },
+        this);
 }
 
 void DialogBoxCreator::OnDestroy() {
-    if ((*Instance).Get() == this || (*Instance).Get() == nullptr) {
+    if (InstanceOf<DialogBoxCreator>() == this || InstanceOf<DialogBoxCreator>() == nullptr) {
         Instance = engine::Ref<DialogBoxCreator>{};
-        if (ownsHook_) AppHooks::CreateNewInfoBox = nullptr;
     }
-    ownsHook_ = false;
 }
 
 DialogBox* DialogBoxCreator::MakeBox(const std::string& body, Callback callback) {

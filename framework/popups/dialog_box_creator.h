@@ -28,7 +28,7 @@ class DialogBoxCreator : public engine::Component {
 
     /// Becomes Instance and answers the info-box hook.
     void Awake() override;
-    /// Clears Instance and the hook when they are this creator's.
+    /// Clears Instance when it is this creator.
     void OnDestroy() override;
 
     // Each returns the opened box, or null (logged) when the template is missing.
@@ -70,5 +70,4 @@ class DialogBoxCreator : public engine::Component {
     DialogBox* MakeBox(const std::string& body, Callback callback);
     /// Scales the box to zero and opens it.
     engine::Ref<DialogBox> OpenBox(DialogBox* box);
-    bool ownsHook_ = false;
 };

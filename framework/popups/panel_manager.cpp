@@ -1,6 +1,7 @@
 #include "framework/popups/panel_manager.h"
 
 #include "engine/debug/debug.h"
+#include "framework/helpers/message_table.h"
 
 engine::EventToken PanelManager::AddHide(std::function<void()> handler, engine::Ref<engine::Object> owner) {
     return hide.Subscribe(std::move(handler), owner);
@@ -23,8 +24,9 @@ void PanelManager::HideActivePanel() {
     }
 }
 
-bool PanelManager::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {
-    if (name != "HideActivePanel") return false;
-    HideActivePanel();
-    return true;
+bool PanelManager::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<PanelManager> table{
+        {"HideActivePanel", &PanelManager::HideActivePanel},
+    };
+    return table.Dispatch(*this, name, arg);
 }

@@ -4,10 +4,12 @@
 
 #include "engine/debug/debug.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/helpers/message_table.h"
+#include "framework/singletons/instance.h"
 
 namespace {
 OtherAudioSources* Effects() {
-    return (*OtherAudioSources::Instance).Get();
+    return InstanceOf<OtherAudioSources>();
 }
 }  // namespace
 
@@ -83,10 +85,11 @@ void SlidePopup::RemoveBackground() {
     if (engine::Image* bg = m_background.Get()) bg->CrossFadeAlpha(0.0f, 0.2f, true);
 }
 
-bool SlidePopup::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {
-    if (name != "Close") return false;
-    Close();
-    return true;
+bool SlidePopup::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<SlidePopup> table{
+        {"Close", &SlidePopup::Close},
+    };
+    return table.Dispatch(*this, name, arg);
 }
 
 void SlidePopup::SetOffsets(engine::Vector2 offset) {

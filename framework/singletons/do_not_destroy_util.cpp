@@ -3,6 +3,7 @@
 #include "engine/debug/debug.h"
 #include "engine/time/time.h"
 #include "framework/singletons/generic_singleton.h"
+#include "framework/singletons/instance.h"
 
 void DoNotDestroyUtil::DontDestroyChildOnLoad(engine::GameObject* child) {
     if (!child) return;
@@ -10,20 +11,12 @@ void DoNotDestroyUtil::DontDestroyChildOnLoad(engine::GameObject* child) {
 }
 
 void DontDestroy_Canvas::Awake() {
-    if (DontDestroy_Canvas* other = (*_instance).Get(); other && other != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    *_instance = this;
+    if (!ClaimInstance(_instance, this, OnDuplicate::DestroyObject)) return;
     DoNotDestroyUtil::DontDestroyChildOnLoad(gameObject());
 }
 
 void DontDestroy_Object::Awake() {
-    if (DontDestroy_Object* other = (*_instance).Get(); other && other != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    *_instance = this;
+    if (!ClaimInstance(_instance, this, OnDuplicate::DestroyObject)) return;
     DoNotDestroyUtil::DontDestroyChildOnLoad(gameObject());
 }
 

@@ -5,6 +5,7 @@
 #include "engine/time/time.h"
 #include "framework/hooks.h"
 #include "framework/singletons/do_not_destroy_util.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/scene_delegates.h"
 
 namespace {
@@ -14,18 +15,14 @@ void Click() {
 }  // namespace
 
 void GameSceneChanger::Awake() {
-    if (GameSceneChanger* other = (*Instance).Get(); other && other != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    *Instance = this;
+    if (!ClaimInstance(Instance, this, OnDuplicate::DestroyObject)) return;
     DoNotDestroyUtil::DontDestroyChildOnLoad(gameObject());
     cg = GetComponent<engine::CanvasGroup>();
 }
 
 void GameSceneChanger::Start() {
     engine::Ref<engine::Object> self(this);
-    if (SceneDelegates* d = (*SceneDelegates::Instance).Get()) {
+    if (SceneDelegates* d = InstanceOf<SceneDelegates>()) {
         d->AnyScene.Subscribe([this] { OnSceneLoad(); }, self);
         for (auto* e : {&d->MainScene, &d->ProfileScene, &d->TownScene, &d->TracingMainScene, &d->TracingGame,
                         &d->WordPlayGame})

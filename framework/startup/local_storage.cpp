@@ -122,7 +122,7 @@ double Timer::ElapsedSeconds() const {
 }
 
 bool PimInternet::CheckInternet() {
-    std::string url = AppHooks::InternetCheckUrl ? AppHooks::InternetCheckUrl() : std::string();
+    std::string url = AppHooks::InternetCheckUrl();
     if (url.empty() || !AppHooks::ProbeAddress) return false;
     return AppHooks::ProbeAddress(url);
 }

@@ -1,13 +1,10 @@
 #include "framework/startup/scene_delegates.h"
 
+#include "framework/singletons/instance.h"
 #include "framework/startup/app_constants.h"
 
 void SceneDelegates::Awake() {
-    if (SceneDelegates* other = (*Instance).Get(); other && other != this) {
-        engine::Destroy(this);
-        return;
-    }
-    *Instance = this;
+    if (!ClaimInstance(Instance, this, OnDuplicate::RemoveComponent)) return;
 }
 
 void SceneDelegates::Start() {

@@ -5,6 +5,7 @@
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
 #include "framework/hooks.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/app_constants.h"
 #include "framework/startup/scene_delegates.h"
 
@@ -31,7 +32,7 @@ void FirstScript::Awake() {
 void MainSceneLauncher::Start() {
     RateUsTimer.StartTimer();
     CrossPromoTimer.StartTimer();
-    if (SceneDelegates* d = (*SceneDelegates::Instance).Get())
+    if (SceneDelegates* d = InstanceOf<SceneDelegates>())
         initToken_ = d->MainScene.Subscribe([this] { Init(); }, engine::Ref<engine::Object>(this));
     else
         engine::Debug::LogError(
@@ -46,10 +47,10 @@ void MainSceneLauncher::DelayInLoad() {
 
 void MainSceneLauncher::Init() {
     LocalStorage::UpdateSessionCount();
-    if (SceneDelegates* d = (*SceneDelegates::Instance).Get()) d->MainScene.Unsubscribe(initToken_);
+    if (SceneDelegates* d = InstanceOf<SceneDelegates>()) d->MainScene.Unsubscribe(initToken_);
     engine::Debug::Log("local ads: " + engine::ToString(LocalStorage::GetSessionCount()));
     if (AppHooks::UserProperty) {
-        int n = AppHooks::GetCountForEvent ? AppHooks::GetCountForEvent("session_count") : 0;
+        int n = AppHooks::GetCountForEvent("session_count");
         AppHooks::UserProperty("session_count", engine::ToString(n));
         AppHooks::UserProperty("user_day_count", engine::Clock::Now().ToString());
     }

@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/ui.h"
 #include "framework/hooks.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 
 void UserInput::Update() {
@@ -21,7 +22,7 @@ bool UserInput::IsPointerOverUIObject() {
 
 void GameInput::OnEscapePress() {
     UserInput::OnEscapePress();
-    if (GameSceneChanger* c = (*GameSceneChanger::Instance).Get()) c->Home();
+    if (GameSceneChanger* c = InstanceOf<GameSceneChanger>()) c->Home();
 }
 
 void EscapeListener::Update() {
@@ -33,17 +34,13 @@ void EscapeListener::escapeclosepanel() {
     engine::GameObject* activity = activitysc.Get();
     if (activity && activity->activeInHierarchy()) {
         std::string scene = engine::SceneManager::GetActiveScene().name;
-        if (scene == "BalloonPopping") {
-            if (AppHooks::BalloonPoppingBack) AppHooks::BalloonPoppingBack(gameObject());
-        } else if (scene == "ActivityClassRoom") {
-            if (AppHooks::ClassroomBack) AppHooks::ClassroomBack();
-        } else if (scene == "ActivityColoring") {
-            if (AppHooks::ColoringShowShelf) AppHooks::ColoringShowShelf();
-        } else if (scene == "PuzzleActivity") {
+        if (scene == "PuzzleActivity") {
             engine::SceneManager::LoadScene(scene);
+        } else {
+            AppHooks::SceneBack.Call(scene, gameObject());
         }
     } else {
-        if (GameSceneChanger* c = (*GameSceneChanger::Instance).Get()) c->Navigate();
+        if (GameSceneChanger* c = InstanceOf<GameSceneChanger>()) c->Navigate();
     }
     engine::GameObject* menu = menusc.Get();
     engine::Debug::Log(menu && menu->activeInHierarchy() ? "EscapeListener .. . .. .2"
@@ -52,5 +49,5 @@ void EscapeListener::escapeclosepanel() {
 }
 
 void NSMainScene::ChangeScene::LoadScene() {
-    if (GameSceneChanger* c = (*GameSceneChanger::Instance).Get()) c->ChangeScene(sceneName, autoFadeOut);
+    if (GameSceneChanger* c = InstanceOf<GameSceneChanger>()) c->ChangeScene(sceneName, autoFadeOut);
 }

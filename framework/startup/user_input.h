@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/core.h"
+#include "framework/helpers/message_table.h"
 
 class UserInput : public engine::Component {
   public:
@@ -43,10 +44,9 @@ class ChangeScene : public engine::Component {
     std::string sceneName;
     bool autoFadeOut = true;
     void LoadScene();
-    bool HandleMessage(std::string_view name, const engine::MessageArg&) override {
-        if (name != "LoadScene") return false;
-        LoadScene();
-        return true;
+    bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override {
+        static const MessageTable<ChangeScene> table{{"LoadScene", &ChangeScene::LoadScene}};
+        return table.Dispatch(*this, name, arg);
     }
 };
 }  // namespace NSMainScene

@@ -6,6 +6,7 @@
 #include "engine/time/time.h"
 #include "framework/audio/other_audio_sources.h"
 #include "framework/effects/sparkle_effect.h"
+#include "framework/singletons/instance.h"
 
 namespace PuzzleGame {
 
@@ -37,7 +38,7 @@ bool AnswerScript::CanDrag() {
 }
 
 void AnswerScript::Drop() {
-    if (OtherAudioSources* fx = (*OtherAudioSources::Instance).Get()) fx->PlayWrongAnswerSound();
+    if (OtherAudioSources* fx = InstanceOf<OtherAudioSources>()) fx->PlayWrongAnswerSound();
     Drag::Drop();
 }
 

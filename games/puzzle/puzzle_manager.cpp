@@ -7,6 +7,8 @@
 #include "engine/tween/tween.h"
 #include "framework/audio/other_audio_sources.h"
 #include "framework/audio/talker.h"
+#include "framework/helpers/message_table.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "games/puzzle/answer_script.h"
 #include "games/puzzle/audio_clip_holder.h"
@@ -27,7 +29,7 @@ void PuzzleManager::Awake() {
 }
 
 void PuzzleManager::Start() {
-    if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) changer->SetBack();
+    if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) changer->SetBack();
     engine::Debug::Log("calling SetBannerActive(true) --- PuzzleManager-36");
     NorvAdsHandler::TryShowBanner();
     norv::analytics::AnalyticsScript::OnResume("screen_view", "selected", "game_puzzle");
@@ -99,7 +101,7 @@ void PuzzleManager::Correct() {
     if (!CheckIfGameOver()) return;
     if (Transform* parent = parentTransform.Get())
         engine::Tweens::PunchScale(parent, {0.1f, 0.1f, 0.1f}, 0.2f, 10, 1.0f);
-    if (Talker* talker = (*Talker::Instance).Get()) talker->PlayAudio(_currentObjectAudioClip);
+    if (Talker* talker = InstanceOf<Talker>()) talker->PlayAudio(_currentObjectAudioClip);
     if (GameObject* button = next.Get()) button->SetActive(false);
     Invoke("DelayedComplete", COMPLETE_DELAY, [this] { Complete(); });
 }
@@ -130,7 +132,7 @@ void PuzzleManager::Exit() {
 }
 
 void PuzzleManager::PlaySpreadSound() {
-    if (OtherAudioSources* fx = (*OtherAudioSources::Instance).Get()) fx->PlayAudio(puzzleSpreadSound);
+    if (OtherAudioSources* fx = InstanceOf<OtherAudioSources>()) fx->PlayAudio(puzzleSpreadSound);
 }
 
 void PuzzleManager::DestroyAllSceneObjects() {
@@ -144,10 +146,11 @@ void PuzzleManager::ShowAdInterstitial() {
     NorvAdsHandler::TryShowInterstitial([] { NorvAdsHandler::TryShowBanner(); });
 }
 
-bool PuzzleManager::HandleMessage(std::string_view name, const engine::MessageArg&) {
-    if (name != "Next") return false;
-    Next();
-    return true;
+bool PuzzleManager::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<PuzzleManager> table{
+        {"Next", &PuzzleManager::Next},
+    };
+    return table.Dispatch(*this, name, arg);
 }
 
 }  // namespace PuzzleGame

@@ -5,6 +5,7 @@
 
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
+#include "framework/singletons/instance.h"
 #include "progress/profile/binary_utils.h"
 #include "progress/profile/profile_constants.h"
 #include "progress/profile/saved_lists.h"
@@ -49,11 +50,7 @@ bool LoadRecord(const std::string& file, R& record) {
 }  // namespace
 
 void ProfileManager::Awake() {
-    ProfileManager* current = (*instance).Get();
-    if (current && current != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
+    if (!ClaimInstance(instance, this, OnDuplicate::DestroyObject)) return;
     Initialize();
 }
 

@@ -6,6 +6,8 @@
 #include "engine/debug/debug.h"
 #include "engine/render/render.h"
 #include "framework/helpers/log_to_gui.h"
+#include "framework/helpers/message_table.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "progress/rewards/reward_lists.h"
 
@@ -72,7 +74,7 @@ void GameManager::Enter() {
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("Error::GameManager::Enter::") + e.what());
     }
-    if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) {
+    if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) {
         changer->Loaded();
         changer->SetHome();
     }
@@ -150,16 +152,13 @@ void GameManager::Incorrect() {
     NotImplemented("Incorrect");
 }
 
-bool GameManager::HandleMessage(std::string_view name, const engine::MessageArg&) {
-    if (name == "ToggleReward")
-        ToggleReward();
-    else if (name == "SwitchToGift")
-        SwitchToGift();
-    else if (name == "SwitchToSticker")
-        SwitchToSticker();
-    else
-        return false;
-    return true;
+bool GameManager::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<GameManager> table{
+        {"ToggleReward", &GameManager::ToggleReward},
+        {"SwitchToGift", &GameManager::SwitchToGift},
+        {"SwitchToSticker", &GameManager::SwitchToSticker},
+    };
+    return table.Dispatch(*this, name, arg);
 }
 
 }  // namespace NSReward

@@ -5,6 +5,7 @@
 #include "engine/debug/debug.h"
 #include "engine/time/random.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/singletons/instance.h"
 #include "services/ads/norv_ads_handler.h"
 
 namespace NSReward {
@@ -91,7 +92,7 @@ bool GameReward::Reward(std::function<void()> callback) {
 
 void GameReward::AcceptReward() {
     if (ICelebrate* c = _celebrate.Get()) c->StartCelebration();
-    if (OtherAudioSources* pool = (*OtherAudioSources::Instance).Get()) pool->PlayCheer();
+    if (OtherAudioSources* pool = InstanceOf<OtherAudioSources>()) pool->PlayCheer();
 }
 
 void GameReward::HideReward() {

@@ -2,6 +2,8 @@
 
 #include "engine/debug/debug.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/helpers/message_table.h"
+#include "framework/singletons/instance.h"
 #include "progress/rewards/reward_gift.h"
 
 namespace NSReward {
@@ -57,7 +59,7 @@ void GiftObject::AcceptGift() {
         // The trigger acts at the next animator update: this is the state the box is leaving.
         length = a->GetCurrentAnimatorStateInfo(0).length;
     }
-    if (OtherAudioSources* pool = (*OtherAudioSources::Instance).Get()) pool->PlaySwooshClick();
+    if (OtherAudioSources* pool = InstanceOf<OtherAudioSources>()) pool->PlaySwooshClick();
     Invoke("AcceptGiftAnimationComplete", length + HIDE_DELAY, [this] { AcceptGiftAnimationComplete(); });
 }
 
@@ -65,12 +67,11 @@ void GiftObject::AcceptGiftAnimationComplete() {
     if (IReward* r = Reward()) r->HideReward();
 }
 
-bool GiftObject::HandleMessage(std::string_view name, const engine::MessageArg&) {
-    if (name == "AcceptGift") {
-        AcceptGift();
-        return true;
-    }
-    return false;
+bool GiftObject::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<GiftObject> table{
+        {"AcceptGift", &GiftObject::AcceptGift},
+    };
+    return table.Dispatch(*this, name, arg);
 }
 
 }  // namespace NSReward

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/debug/debug.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "framework/startup/scene_delegates.h"
 #include "progress/profile/profile_constants.h"
@@ -26,7 +27,7 @@ void CoinManager::Awake() {
 
 void CoinManager::Start() {
     anim = GetComponent<engine::Animation>();
-    if (SceneDelegates* d = (*SceneDelegates::Instance).Get()) {
+    if (SceneDelegates* d = InstanceOf<SceneDelegates>()) {
         const engine::Ref<engine::Object> self(this);
         delegates_ = d;
         anyToken_ = d->AnyScene.Subscribe([this] { AnyScene(); }, self);
@@ -76,7 +77,7 @@ void CoinManager::IncrementCoins(int n) {
 }
 
 void CoinManager::TakeMeToTown() {
-    if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) changer->ChangeScene("Town", true);
+    if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) changer->ChangeScene("Town", true);
 }
 
 void CoinManager::SetUI() {

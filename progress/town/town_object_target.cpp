@@ -6,6 +6,7 @@
 #include "engine/anim/anim.h"
 #include "engine/time/time.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/singletons/instance.h"
 #include "progress/town/town_ui.h"
 
 void TownObjectTarget::Take(engine::Transform* c) {
@@ -45,7 +46,7 @@ void TownObjectTarget::Settled(engine::Transform* c) {
         // The trigger acts at the next animator update: this is the length of the state before it.
         wait += animator->GetCurrentAnimatorStateInfo(0).length;
     }
-    if (OtherAudioSources* audio = (*OtherAudioSources::Instance).Get()) audio->PlayCheer();
+    if (OtherAudioSources* audio = InstanceOf<OtherAudioSources>()) audio->PlayCheer();
     moveChild = false;
     done = true;
     Invoke("HideGlow", wait, [this] { HideGlow(); });

@@ -7,6 +7,8 @@
 #include "engine/debug/debug.h"
 #include "engine/input/input.h"
 #include "engine/time/time.h"
+#include "framework/helpers/message_table.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "progress/town/scroll_bar_parent.h"
 #include "progress/town/town_class.h"
@@ -41,7 +43,7 @@ void TownUI::Awake() {
 
 void TownUI::Start() {
     _win = GetComponent<IWin>();
-    if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) changer->SetNone();
+    if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) changer->SetNone();
     profileOwner_ = (*ProfileManager::instance).Get();
     if (!profileOwner_)
         LogError("Start", "no ProfileManager; the coins are taken as 0 and nothing can be bought");
@@ -53,7 +55,7 @@ void TownUI::Start() {
 
 void TownUI::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-    if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) changer->Home();
+    if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) changer->Home();
 }
 
 void TownUI::ShowCoins() {
@@ -99,7 +101,7 @@ void TownUI::SetUI() {
 
 void TownUI::ClickHome() {
     if (engine::Animator* a = homeButton.Get()) a->SetTrigger("Pressed");
-    if (GameSceneChanger* changer = (*GameSceneChanger::Instance).Get()) changer->Home();
+    if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) changer->Home();
 }
 
 engine::Transform* TownUI::PlaceOf(int id) const {
@@ -199,8 +201,9 @@ void TownUI::CoinUpdate() {
     if (engine::Text* t = coinsText.Get()) t->text = std::to_string(std::lround(coinValue));
 }
 
-bool TownUI::HandleMessage(std::string_view name, const engine::MessageArg&) {
-    if (name != "ClickHome") return false;
-    ClickHome();
-    return true;
+bool TownUI::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<TownUI> table{
+        {"ClickHome", &TownUI::ClickHome},
+    };
+    return table.Dispatch(*this, name, arg);
 }

@@ -27,6 +27,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
 #include "framework/audio/user_settings.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "games/game_assets.h"
 #include "progress/profile/binary_utils.h"
@@ -116,14 +117,13 @@ class MathScene : public tessel::test::EngineTest {
         ASSERT_EQ(Active(), "MainScene");
     }
     void TearDown() override {
-        MathHooks::EnableSelectionPanel = nullptr;
         EngineTest::TearDown();
         // The launch turns the log switch off (no "app_logevent"), and the switch outlives the run.
         engine::Debug::SetEnabled(true);
     }
 
     static std::string Active() { return engine::SceneManager::GetActiveScene().name; }
-    static GameSceneChanger& Changer() { return *(*GameSceneChanger::Instance).Get(); }
+    static GameSceneChanger& Changer() { return *InstanceOf<GameSceneChanger>(); }
     static MathManager* Math() { return engine::FindObjectOfType<MathManager>(); }
     static int Coins() { return (*Norv::Tessel::Profile::ProfileManager::instance)->profile.coins; }
     int SavedCoins() {

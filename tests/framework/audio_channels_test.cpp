@@ -13,6 +13,7 @@
 #include "framework/audio/talker.h"
 #include "framework/audio/user_settings.h"
 #include "framework/hooks.h"
+#include "framework/singletons/instance.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scoped_scene.h"
 
@@ -93,15 +94,9 @@ class AudioChannels : public tessel::test::EngineTest {
         return go;
     }
 
-    void SetUp() override {
-        EngineTest::SetUp();
-        AppHooks::TriviaNextButton = [this] { return nextButton; };
-    }
-    void TearDown() override {
-        AppHooks::TriviaNextButton = nullptr;
-        EngineTest::TearDown();
-    }
     void Launch() {
+        // The hook belongs to the run: a restarted run installs it again.
+        AppHooks::TriviaNextButton = [this] { return nextButton; };
         engine().LoadFirstScene("AudioStart");
         StepFrames(2);
         engine::Audio::ClearJournal();
@@ -110,10 +105,10 @@ class AudioChannels : public tessel::test::EngineTest {
         engine::SceneManager::LoadScene(scene);
         StepFrames(2);
     }
-    OtherAudioSources& pool() { return *(*OtherAudioSources::Instance).Get(); }
-    Talker& talker() { return *(*Talker::Instance).Get(); }
-    UserSettings& settings() { return *(*UserSettings::Instance).Get(); }
-    AudioSource& musicSource() { return *(*BackGroundMusic::Instance).Get()->bgMusicSource.Get(); }
+    OtherAudioSources& pool() { return *InstanceOf<OtherAudioSources>(); }
+    Talker& talker() { return *InstanceOf<Talker>(); }
+    UserSettings& settings() { return *InstanceOf<UserSettings>(); }
+    AudioSource& musicSource() { return *InstanceOf<BackGroundMusic>()->bgMusicSource.Get(); }
     std::string PoolClips() {
         std::string out;
         for (const auto& s : pool().otherAudioSources) out += s->clip ? s->clip->name() + " " : "- ";
@@ -215,7 +210,7 @@ TEST_F(AudioChannels, WithoutSettingsEverythingReadsAsOn) {
 TEST_F(AudioChannels, SettingsWithoutAPoolOrMusicStillStoreTheSwitches) {
     Launch();
     engine::Destroy(pool().gameObject());
-    engine::Destroy((*BackGroundMusic::Instance).Get()->gameObject());
+    engine::Destroy(InstanceOf<BackGroundMusic>()->gameObject());
     StepFrames(1);
     settings().SetSoundsVal(false);
     settings().SetBGMusicVal(false);

@@ -16,6 +16,7 @@
 #include "framework/hooks.h"
 #include "framework/startup/user_input.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scoped_hook.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -317,13 +318,14 @@ TEST_F(GateTest, QuitButtonActsAsTheBackKey) {
 
 TEST_F(GateTest, HelpButtonShowsItsMessage) {
     std::vector<std::string> shown;
-    AppHooks::CreateNewInfoBox = [&](const std::string& body, const std::string& head) {
-        shown.push_back(body + "|" + head);
-    };
     auto* help = GameObject::Create("help")->AddComponent<HelpButton>();
     help->message = "Drag the shapes";
-    help->gameObject()->SendMessage("OnClickHandle");
-    AppHooks::CreateNewInfoBox = nullptr;
+    {
+        tessel::test::ScopedHook box(
+            AppHooks::CreateNewInfoBox,
+            [&](const std::string& body, const std::string& head) { shown.push_back(body + "|" + head); });
+        help->gameObject()->SendMessage("OnClickHandle");
+    }
     EXPECT_EQ(shown, std::vector<std::string>{"Drag the shapes|Info"});
     help->OnClickHandle();
     EXPECT_TRUE(log.Contains("Error::HelpButton::OnClickHandle::"));

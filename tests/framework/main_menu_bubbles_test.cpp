@@ -21,6 +21,7 @@
 #include "framework/hooks.h"
 #include "framework/main_menu/bubble_manager.h"
 #include "framework/singletons/do_not_destroy_util.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/app_constants.h"
 #include "framework/startup/game_scene_changer.h"
 #include "framework/startup/scene_delegates.h"
@@ -97,14 +98,11 @@ class MenuBubbles : public tessel::test::EngineTest {
         StepFrames(2);
     }
     void TearDown() override {
-        AppHooks::LogEvent = nullptr;
-        AppHooks::UserProperty = nullptr;
-        AppHooks::GetCountForEvent = nullptr;
         EngineTest::TearDown();
         engine::Clock::UseSystem();
     }
 
-    GameSceneChanger& changer() { return *(*GameSceneChanger::Instance).Get(); }
+    GameSceneChanger& changer() { return *InstanceOf<GameSceneChanger>(); }
     std::string Active() { return engine::SceneManager::GetActiveScene().name; }
     /// Into the menu through the changer, faded in and taking taps.
     void OpenMenu() {

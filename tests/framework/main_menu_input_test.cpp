@@ -63,6 +63,10 @@ class MenuInput : public tessel::test::EngineTest {
         EngineTest::SetUp();
         content::RegisterGateTemplate();
         content::RegisterParticleTemplates();
+        InstallHooks();
+    }
+    /// The hooks belong to a run: each fresh run installs them again.
+    void InstallHooks() {
         AppHooks::PromoPanelOpen = [this] { return promoOpen; };
         AppHooks::HidePromoPanel = [this] {
             ++promoHidden;
@@ -71,15 +75,13 @@ class MenuInput : public tessel::test::EngineTest {
         AppHooks::IsRatingInProgress = [this] { return rating; };
     }
     void TearDown() override {
-        AppHooks::PromoPanelOpen = nullptr;
-        AppHooks::HidePromoPanel = nullptr;
-        AppHooks::IsRatingInProgress = nullptr;
         EngineTest::TearDown();
         engine::Debug::SetEnabled(true);  // the double tap switches it, and the switch outlives the run
     }
     /// A fresh run in the menu (quitting cannot be undone within a run).
     void FreshMenu(const std::string& scene = "MainScene") {
         Restart();
+        InstallHooks();
         promoHidden = movedToBack = 0;
         engine::Application::SetMoveToBackHandler([this] {
             ++movedToBack;

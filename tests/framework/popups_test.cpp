@@ -17,6 +17,7 @@
 #include "framework/popups/faq_panel.h"
 #include "framework/popups/panel_manager.h"
 #include "framework/popups/slide_popup.h"
+#include "framework/singletons/instance.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scoped_scene.h"
 
@@ -98,7 +99,7 @@ class Popups : public tessel::test::EngineTest {
         auto* proto = engine::Templates::Get(content::kSlidePopupTemplate)->GetComponent<SlidePopup>();
         return engine::Instantiate(proto, canvas.Get());
     }
-    DialogBoxCreator& creator() { return *(*DialogBoxCreator::Instance).Get(); }
+    DialogBoxCreator& creator() { return *InstanceOf<DialogBoxCreator>(); }
     static float OffsetX(const SlidePopup* p) {
         return dynamic_cast<engine::RectTransform*>(p->transform())->offsetMin().x;
     }
@@ -211,7 +212,7 @@ TEST_F(Popups, GiftPopUpReportsAfterEachClose) {
     Launch();
     GameObject* go = engine::CreateUIObject("gift", canvas.Get());
     auto* gift = go->AddComponent<GiftPopUp>();
-    EXPECT_EQ((*GiftPopUp::Instance).Get(), gift);
+    EXPECT_EQ(InstanceOf<GiftPopUp>(), gift);
     int clicked = 0;
     gift->OpenAndGetInput([&] { ++clicked; });
     StepSeconds(0.6);
@@ -355,7 +356,7 @@ TEST_F(Popups, InfoBoxThroughTheHookAndItsTemplateButton) {
     StepSeconds(0.3);
     EXPECT_FALSE(ref);
 
-    engine::Destroy((*DialogBoxCreator::Instance).Get()->gameObject());
+    engine::Destroy(InstanceOf<DialogBoxCreator>()->gameObject());
     StepFrames(1);
     EXPECT_FALSE(AppHooks::CreateNewInfoBox);
     EXPECT_FALSE(*DialogBoxCreator::Instance);

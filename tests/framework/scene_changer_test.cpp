@@ -7,6 +7,7 @@
 #include "framework/hooks.h"
 #include "framework/singletons/do_not_destroy_util.h"
 #include "framework/singletons/generic_singleton.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "framework/startup/scene_delegates.h"
 #include "framework/startup/user_input.h"
@@ -43,11 +44,7 @@ class SceneChanger : public tessel::test::EngineTest {
         StepFrames(2);
         loads = 0;
     }
-    void TearDown() override {
-        AppHooks::PlayButtonClick = nullptr;
-        EngineTest::TearDown();
-    }
-    GameSceneChanger& changer() { return *(*GameSceneChanger::Instance).Get(); }
+    GameSceneChanger& changer() { return *InstanceOf<GameSceneChanger>(); }
     std::string Active() { return engine::SceneManager::GetActiveScene().name; }
 };
 
@@ -142,7 +139,7 @@ TEST_F(SceneChanger, ReloadDuringAChangeKeepsOneFadeOut) {
 }
 
 TEST_F(SceneChanger, CategoryEventsByName) {
-    SceneDelegates* d = (*SceneDelegates::Instance).Get();
+    SceneDelegates* d = InstanceOf<SceneDelegates>();
     std::vector<std::string> raised;
     auto watch = [&](engine::Event<>& e, const char* n) {
         e.Subscribe([&raised, n] { raised.push_back(n); });

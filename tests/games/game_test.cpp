@@ -25,6 +25,7 @@
 #include "framework/audio/talker.h"
 #include "framework/audio/user_settings.h"
 #include "framework/singletons/do_not_destroy_util.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "framework/startup/scene_delegates.h"
 #include "games/game_assets.h"
@@ -211,7 +212,7 @@ class GameRound : public tessel::test::AdTest {
         StepFrames(2);
     }
 
-    GameSceneChanger& changer() { return *(*GameSceneChanger::Instance).Get(); }
+    GameSceneChanger& changer() { return *InstanceOf<GameSceneChanger>(); }
     ProfileManager& profiles() { return *(*ProfileManager::instance).Get(); }
     TestGame* Game_() { return engine::FindObjectOfType<TestGame>(); }
     HeldAssets* Holder() { return engine::FindObjectOfType<HeldAssets>(); }

@@ -14,6 +14,7 @@
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "games/puzzle/answer_script.h"
 #include "games/puzzle/audio_clip_holder.h"
@@ -80,7 +81,7 @@ class PuzzleTest : public EngineTest {
     }
 
     static std::string Active() { return engine::SceneManager::GetActiveScene().name; }
-    static GameSceneChanger& Changer() { return *(*GameSceneChanger::Instance).Get(); }
+    static GameSceneChanger& Changer() { return *InstanceOf<GameSceneChanger>(); }
     static Norv::Tessel::Profile::ProfileManager& Profiles() {
         return *(*Norv::Tessel::Profile::ProfileManager::instance).Get();
     }

@@ -21,6 +21,7 @@
 #include "engine/ui/ui.h"
 #include "framework/effects/confetti.h"
 #include "framework/singletons/do_not_destroy_util.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "framework/startup/scene_delegates.h"
 #include "games/game_assets.h"
@@ -582,7 +583,7 @@ class RewardBook : public Rewards {
         Rewards::SetUp();
         content::RegisterRewardBookScene();
     }
-    GameSceneChanger& changer() { return *(*GameSceneChanger::Instance).Get(); }
+    GameSceneChanger& changer() { return *InstanceOf<GameSceneChanger>(); }
     void Open() {
         ASSERT_TRUE(engine().LoadFirstScene("BookStart"));
         StepFrames(2);

@@ -14,6 +14,7 @@
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "framework/panels/generic_panel.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "framework/startup/scene_delegates.h"
 #include "games/win.h"
@@ -521,7 +522,7 @@ class CoinManagerTest : public TownTest {
 };
 
 TEST_F(CoinManagerTest, FollowsTheScenesCountsAndLetsGoWhenDestroyed) {
-    SceneDelegates* hub = (*SceneDelegates::Instance).Get();
+    SceneDelegates* hub = InstanceOf<SceneDelegates>();
     ASSERT_NE(hub, nullptr);
     const size_t anyBefore = hub->AnyScene.Count();
     const size_t gameBefore = hub->GameScene.Count();

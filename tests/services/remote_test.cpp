@@ -245,23 +245,6 @@ TEST_F(RemoteTest, AdIdsReadTheEngineObjectWithTheCurrentValuesAsDefaults) {
 }
 
 TEST_F(RemoteTest, HooksReachTheServices) {
-    // The hooks are process-wide: put back what other tests may rely on.
-    struct Saved {
-        decltype(AppHooks::InitializeAdIds) ids = AppHooks::InitializeAdIds;
-        decltype(AppHooks::UserProperty) property = AppHooks::UserProperty;
-        decltype(AppHooks::GetCountForEvent) count = AppHooks::GetCountForEvent;
-        decltype(AppHooks::LogEvent) event = AppHooks::LogEvent;
-        decltype(AppHooks::InternetCheckUrl) url = AppHooks::InternetCheckUrl;
-        decltype(AppHooks::ProbeAddress) probe = AppHooks::ProbeAddress;
-        ~Saved() {
-            AppHooks::InitializeAdIds = ids;
-            AppHooks::UserProperty = property;
-            AppHooks::GetCountForEvent = count;
-            AppHooks::LogEvent = event;
-            AppHooks::InternetCheckUrl = url;
-            AppHooks::ProbeAddress = probe;
-        }
-    } saved;
     services::InstallHooks();
     WriteDoc(R"({"INTERNET_CHECK_URL": "https://probe.test/", "engine": {"adex_ban_id": "hooked"}})");
     EXPECT_EQ(AppHooks::InternetCheckUrl(), TESSEL_INTERNET_CHECK_URL);

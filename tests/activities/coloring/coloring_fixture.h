@@ -28,6 +28,7 @@
 #include "framework/popups/dialog_box.h"
 #include "framework/popups/dialog_box_creator.h"
 #include "framework/singletons/do_not_destroy_util.h"
+#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "framework/startup/scene_delegates.h"
 #include "tests/support/engine_fixture.h"
@@ -155,7 +156,7 @@ class ColoringScene : public tessel::test::EngineTest {
     // [Reading the scene]
 
     static std::string Active() { return engine::SceneManager::GetActiveScene().name; }
-    static GameSceneChanger& changer() { return *(*GameSceneChanger::Instance).Get(); }
+    static GameSceneChanger& changer() { return *InstanceOf<GameSceneChanger>(); }
     static ColoringActivity::ActivityColoring* activity() {
         return engine::FindObjectOfType<ColoringActivity::ActivityColoring>();
     }

@@ -21,20 +21,12 @@ class AdTest : public EngineTest {
 
     void SetUp() override {
         EngineTest::SetUp();
-        savedUrl_ = AppHooks::InternetCheckUrl;
-        savedProbe_ = AppHooks::ProbeAddress;
-        if (!AppHooks::InternetCheckUrl) AppHooks::InternetCheckUrl = [] { return std::string(kProbeUrl); };
-        if (!AppHooks::ProbeAddress)
-            AppHooks::ProbeAddress = [](const std::string& url) { return engine::Net::Probe(url); };
         NewRun();
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        AppHooks::InternetCheckUrl = savedUrl_;
-        AppHooks::ProbeAddress = savedProbe_;
-    }
-    /// What every run of these tests starts with (the engine resets the fakes at each run).
+    /// What every run of these tests starts with (the engine resets the fakes and hooks at each run).
     void NewRun() {
+        AppHooks::InternetCheckUrl = [] { return std::string(kProbeUrl); };
+        AppHooks::ProbeAddress = [](const std::string& url) { return engine::Net::Probe(url); };
         engine::Net::UseFake(true);
         engine::FakeWeb::SetReachable(true);
         engine::sdk::AdsFake::SetDefault(true, 0);
@@ -72,10 +64,6 @@ class AdTest : public EngineTest {
 
     engine::Ref<Assets::NorvAds::AdManager> manager;
     engine::Ref<Assets::NorvAds::NorvAdsHandler> facade;
-
-  private:
-    std::function<std::string()> savedUrl_;
-    std::function<bool(const std::string&)> savedProbe_;
 };
 
 }  // namespace tessel::test
