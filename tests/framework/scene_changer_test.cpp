@@ -181,4 +181,23 @@ TEST_F(SceneChanger, BackKeyReachesOnlyTheHandlerOfTheActiveScene) {
     EXPECT_EQ(here->presses, 1);
 }
 
+TEST_F(SceneChanger, ActivityBackKeyReachesItsScenesHandlerWhileTheOwnerLives) {
+    engine::SceneManager::LoadScene("ActivityColoring");
+    StepFrames(1);
+    GameObject* screen = GameObject::Create("activity");
+    GameObject* listener = GameObject::Create("listener");
+    listener->AddComponent<EscapeListener>()->activitysc = screen;
+    GameObject* owner = GameObject::Create("owner");
+    std::vector<std::string> heard;
+    AppHooks::SceneBack.Set(
+        "ActivityColoring", [&](GameObject* from) { heard.push_back("coloring " + from->name()); }, owner);
+    AppHooks::SceneBack.Set("Town", [&](GameObject*) { heard.push_back("town"); });
+    Back();
+    EXPECT_EQ(heard, std::vector<std::string>{"coloring listener"});
+    engine::Destroy(owner);
+    StepFrames(1);
+    Back();
+    EXPECT_EQ(heard.size(), 1u) << "the entry went with its owner";
+}
+
 }  // namespace
