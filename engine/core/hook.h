@@ -86,7 +86,6 @@ template <class R, class... Args>
 class HookTable<R(Args...)> {
   public:
     using Function = std::function<R(Args...)>;
-    using Entry = detail::HookEntry<R(Args...)>;
 
     HookTable() {
         OnNewRun([this] { entries_.clear(); });
@@ -113,19 +112,8 @@ class HookTable<R(Args...)> {
         return fn(std::forward<Args>(args)...);
     }
 
-    Entry Save(std::string_view key) const {
-        auto it = entries_.find(key);
-        return it == entries_.end() ? Entry{} : it->second;
-    }
-    void Restore(const std::string& key, Entry entry) {
-        if (entry.fn)
-            entries_[key] = std::move(entry);
-        else
-            Clear(key);
-    }
-
   private:
-    std::map<std::string, Entry, std::less<>> entries_;
+    std::map<std::string, detail::HookEntry<R(Args...)>, std::less<>> entries_;
 };
 
 }  // namespace engine
