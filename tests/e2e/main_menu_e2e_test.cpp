@@ -21,6 +21,7 @@
 #include "framework/main_menu/main_app_input.h"
 #include "framework/popups/dialog_box.h"
 #include "framework/popups/dialog_box_creator.h"
+#include "framework/singletons/instance.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/scoped_scene.h"
@@ -135,7 +136,7 @@ TEST_F(MenuEndToEnd, EscapeInTheMenuOpensTheQuitGateAndASecondOneLeaves) {
 }
 
 TEST_F(MenuEndToEnd, PromptsSpeakTheirLinesAndDialogsCarryTheHeadlineOfTheirKind) {
-    Talker& talker = *(*Talker::Instance).Get();
+    Talker& talker = *InstanceOf<Talker>();
     struct Line {
         const char* prompt;
         void (Talker::*play)();
@@ -156,7 +157,7 @@ TEST_F(MenuEndToEnd, PromptsSpeakTheirLinesAndDialogsCarryTheHeadlineOfTheirKind
 
     // The colouring's permission and save-failure dialogs are of the Info kind; the rating asks in a
     // Feedback one.
-    DialogBoxCreator& creator = *(*DialogBoxCreator::Instance).Get();
+    DialogBoxCreator& creator = *InstanceOf<DialogBoxCreator>();
     const std::pair<DialogBoxType, const char*> kinds[] = {{DialogBoxType::Info, "Info"},
                                                            {DialogBoxType::Feedback, "Feedback"}};
     for (const auto& [type, headline] : kinds) {
