@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/debug/debug.h"
+#include "framework/helpers/message_table.h"
 #include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "progress/profile/profile_constants.h"
@@ -51,10 +52,11 @@ void GameCoins::TakeMeToTown() {
     if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) changer->ChangeScene("Town", true);
 }
 
-bool GameCoins::HandleMessage(std::string_view name, const engine::MessageArg& /*arg*/) {
-    if (name != "TakeMeToTown") return false;
-    TakeMeToTown();
-    return true;
+bool GameCoins::HandleMessage(std::string_view name, const engine::MessageArg& arg) {
+    static const MessageTable<GameCoins> table{
+        {"TakeMeToTown", &GameCoins::TakeMeToTown},
+    };
+    return table.Dispatch(*this, name, arg);
 }
 
 void GameCoins::ShowCoins() {
