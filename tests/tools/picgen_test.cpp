@@ -114,6 +114,13 @@ TEST(PicgenParse, ErrorsNameTheirLine) {
         {"size 10 10\ncircle 5 5 nan fill red\n", 2, "'nan'"},
         {"size 10 10\noutline 2\n", 2, "at least 3"},
         {"size 10 10\n\"rect\" 0 0 1 1 fill red\n", 2, "start with a command"},
+        {"size 10 10\nemoji 0 0 8\n", 2, "expected a code point"},
+        {"size 10 10\nemoji 0 0 8 1F34E\n", 2, "'1F34E' is not a code point"},
+        {"size 10 10\nemoji 0 0 8 U+D800\n", 2, "not a code point"},
+        {"size 10 10\nemoji 0 0 8 U+110000\n", 2, "not a code point"},
+        {"size 10 10\nemoji 0 0 0 U+1F34E\n", 2, "1..4096"},
+        {"size 10 10\nemoji 0 0 8 U+1F34E bold\n", 2, "bold"},
+        {"size 10 10\noutline\nemoji 0 0 8 U+1F34E\n", 3, "outline page"},
         {"", 0, "no size"},
     };
     for (const Case& c : cases) {
@@ -290,6 +297,107 @@ TEST(PicgenRaster, MissingFontIsAnErrorOnItsLine) {
 
 // ---------------------------------------------------------------------------------------------
 
+// Opaque pixels of `image`: how many, and their bounding box.
+struct Ink {
+    int count = 0, minX = INT32_MAX, minY = INT32_MAX, maxX = -1, maxY = -1;
+    long r = 0, g = 0, b = 0;  ///< summed over the opaque pixels
+};
+Ink OpaqueInk(const Image& image) {
+    Ink ink;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Color c = image.At(x, y);
+            if (c.a != 255) continue;
+            ++ink.count, ink.r += c.r, ink.g += c.g, ink.b += c.b;
+            ink.minX = std::min(ink.minX, x), ink.maxX = std::max(ink.maxX, x);
+            ink.minY = std::min(ink.minY, y), ink.maxY = std::max(ink.maxY, y);
+        }
+    }
+    return ink;
+}
+
+TEST(PicgenEmoji, DrawsTheColourPictureFittedInItsBox) {
+    const Image apple = Draw("size 100 100\nemoji 10 20 64 U+1F34E\n");
+    const Ink ink = OpaqueInk(apple);
+    ASSERT_GT(ink.count, 64 * 64 / 3) << "hardly any picture";
+    EXPECT_GE(ink.minX, 10);
+    EXPECT_GE(ink.minY, 20);
+    EXPECT_LT(ink.maxX, 74);
+    EXPECT_LT(ink.maxY, 84);
+    EXPECT_GE(std::max(ink.maxX - ink.minX, ink.maxY - ink.minY), 60) << "the longer side fills the box";
+    EXPECT_GT(ink.r, ink.g + ink.b) << "a red apple, in colour";
+    EXPECT_EQ(apple.At(2, 2).a, 0) << "the ground stays clear";
+
+    const Image centred = Draw("size 100 100\nemoji 42 52 64 U+1F34E center\n");
+    EXPECT_EQ(centred.rgba, apple.rgba);
+}
+
+TEST(PicgenEmoji, ScalesSmoothlyBothWays) {
+    // Up from the font's 136-pixel strike and down from it: soft edges, not the strike's pixels as blocks.
+    for (int size : {300, 24}) {
+        SCOPED_TRACE(size);
+        const Image ball = Draw("size " + std::to_string(size) + " " + std::to_string(size) + "\nemoji 0 0 " +
+                                std::to_string(size) + " U+26BD\n");
+        int soft = 0, jumps = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x + 1 < size; ++x) {
+                const int a = ball.At(x, y).a, b = ball.At(x + 1, y).a;
+                soft += a > 0 && a < 255;
+                jumps += std::abs(a - b) > 200;
+            }
+        }
+        EXPECT_GT(soft, size) << "an edge of partly covered pixels all round";
+        if (size > 136) {
+            EXPECT_EQ(jumps, 0) << "no hard step from clear to solid: blocks of the strike's pixels";
+        }
+    }
+}
+
+TEST(PicgenEmoji, SequencesDrawOnePictureAndBadOnesAreErrors) {
+    // A woman firefighter (joined), a flag and a keycap.
+    const Image joined = Draw(
+        "size 96 32\nemoji 0 0 32 U+1F469 U+200D U+1F692\nemoji 32 0 32 U+1F1EB U+1F1F7\n"
+        "emoji 64 0 32 U+31 U+FE0F U+20E3\n");
+    for (int left : {0, 32, 64}) {
+        int opaque = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = left; x < left + 32; ++x) opaque += joined.At(x, y).a == 255;
+        EXPECT_GT(opaque, 100) << "at x " << left;
+    }
+
+    struct Case {
+        std::string line;
+        std::string fragment;
+    };
+    const Case cases[] = {
+        {"emoji 0 0 16 U+41", "no picture for U+0041"},
+        {"emoji 0 0 16 U+1F34E U+1F34E", "not one picture"},
+    };
+    for (const Case& c : cases) {
+        picgen::ParseResult parsed = picgen::Parse("size 16 16\nrect 0 0 16 16 fill red\n" + c.line + "\n");
+        ASSERT_TRUE(parsed.ok()) << c.line;
+        std::vector<picgen::Diagnostic> diagnostics;
+        const Image image = picgen::Render(parsed.recipe, diagnostics);
+        ASSERT_EQ(diagnostics.size(), 1u) << c.line << Describe(diagnostics);
+        EXPECT_EQ(diagnostics[0].line, 3);
+        EXPECT_NE(diagnostics[0].message.find(c.fragment), std::string::npos) << diagnostics[0].message;
+        EXPECT_EQ(image.At(8, 8), kRed) << "nothing drawn over the rest";
+    }
+}
+
+TEST(PicgenEmoji, MissingFontIsAnErrorNamingThePackage) {
+    picgen::ParseResult parsed =
+        picgen::Parse("size 8 8\nrect 0 0 8 8 fill red\nemoji 0 0 8 U+1F34E\nemoji 0 0 8 U+1F34F\n");
+    ASSERT_TRUE(parsed.ok());
+    std::vector<picgen::Diagnostic> diagnostics;
+    const Image image = picgen::Render(parsed.recipe, diagnostics, {.emojiFont = "/nonexistent/Emoji.ttf"});
+    ASSERT_EQ(diagnostics.size(), 2u) << Describe(diagnostics);
+    EXPECT_EQ(diagnostics[0].line, 3);
+    EXPECT_NE(diagnostics[0].message.find("fonts-noto-color-emoji"), std::string::npos)
+        << diagnostics[0].message;
+    EXPECT_EQ(image.At(4, 4), kRed);
+}
+
 TEST(PicgenOutline, HasOnlyBlackAndWhitePixels) {
     Image image = Draw(
         "size 200 160\noutline 3\n"
@@ -448,6 +556,32 @@ TEST(PicgenRecipes, ProjectPicturesDrawCleanly) {
         std::string other;
         EXPECT_TRUE(!parsed.recipe.outline || OnlyBlackAndWhite(image, other)) << other;
     }
+}
+
+// Every picture of the colour emoji font that a project recipe draws shows something: the code point is
+// the font's and its box holds opaque pixels.
+TEST(PicgenRecipes, EveryEmojiPictureHasInk) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(TESSEL_SOURCE_DIR) / "content" / "pictures";
+    int pictures = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".txt") continue;
+        picgen::ParseResult parsed = picgen::Parse(tessel::test::ReadFileText(entry.path().string()));
+        for (const picgen::Command& command : parsed.recipe.commands) {
+            if (command.shape != picgen::Shape::Emoji) continue;
+            SCOPED_TRACE(entry.path().lexically_relative(root).string() + ":" + std::to_string(command.line));
+            ++pictures;
+            picgen::Recipe alone;
+            alone.width = parsed.recipe.width;
+            alone.height = parsed.recipe.height;
+            alone.commands = {command};
+            std::vector<picgen::Diagnostic> diagnostics;
+            const Image image = picgen::Render(alone, diagnostics);
+            EXPECT_TRUE(diagnostics.empty()) << Describe(diagnostics);
+            EXPECT_GT(OpaqueInk(image).count, 0) << "no opaque pixel";
+        }
+    }
+    EXPECT_GT(pictures, 0) << "no recipe draws an emoji";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -118,8 +119,21 @@ Color FromRgba(std::uint32_t v) {
 // ---------------------------------------------------------------------------------------------
 // Parsing one line
 
-constexpr std::array<const char*, 8> kShapeNames{"rect",    "roundrect", "circle", "ellipse",
-                                                 "polygon", "star",      "line",   "text"};
+constexpr std::array<const char*, 9> kShapeNames{"rect", "roundrect", "circle", "ellipse", "polygon",
+                                                 "star", "line",      "text",   "emoji"};
+
+// "U+1F34E": one code point, not a surrogate.
+std::optional<char32_t> ParseCodePoint(std::string_view word) {
+    if (word.size() < 3 || (word[0] != 'U' && word[0] != 'u') || word[1] != '+') return std::nullopt;
+    word.remove_prefix(2);
+    std::uint32_t v = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v, 16);
+    if (ec != std::errc{} || end != word.data() + word.size() || word.size() > 6 || v > 0x10FFFF ||
+        (v >= 0xD800 && v <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    return static_cast<char32_t>(v);
+}
 
 class LineParser {
   public:
@@ -283,6 +297,21 @@ bool ParseDrawing(LineParser& p, Command& cmd) {
         cmd.text = p.Next().text;
         if (cmd.text.empty()) return p.Fail("the string is empty");
         return p.Flags(cmd);
+    }
+    if (name == "emoji") {
+        cmd.shape = Shape::Emoji;
+        if (!p.Numbers({"x", "y", "size"}, a)) return false;
+        if (a[2] < 1 || a[2] > 4096) return p.Fail("size must be 1..4096 pixels");
+        while (!p.AtEnd() && !p.Peek().quoted && p.Peek().text != "center") {
+            const std::string& word = p.Next().text;
+            auto code = ParseCodePoint(word);
+            if (!code) return p.Fail("'" + word + "' is not a code point (U+ and 1 to 6 hex digits)");
+            cmd.codePoints.push_back(*code);
+        }
+        if (cmd.codePoints.empty()) return p.Fail("expected a code point (U+1F34E) after the size");
+        if (!p.Flags(cmd)) return false;
+        if (cmd.bold) return p.Fail("bold does not apply to a picture");
+        return true;
     }
     return p.Fail("unknown command");
 }
@@ -526,6 +555,18 @@ std::uint8_t ToByte(double v) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
+// Source-over of one straight-alpha colour (channels 0..255, alpha `sa` 0..1) onto the pixel at `d`.
+void Over(std::uint8_t* d, double r, double g, double b, double sa) {
+    if (sa <= 0) return;
+    double da = d[3] / 255.0;
+    double oa = sa + da * (1 - sa);
+    auto mix = [&](double s, double t) { return (s * sa + t * da * (1 - sa)) / oa; };
+    d[0] = ToByte(mix(r, d[0]));
+    d[1] = ToByte(mix(g, d[1]));
+    d[2] = ToByte(mix(b, d[2]));
+    d[3] = ToByte(oa * 255);
+}
+
 // Source-over on straight alpha; `binary` paints the colour wholly where coverage reaches one half.
 void Blend(Image& image, const Mask& m, Color c, bool binary) {
     for (int j = 0; j < m.h; ++j) {
@@ -540,15 +581,7 @@ void Blend(Image& image, const Mask& m, Color c, bool binary) {
                 if (cov >= 0.5f) d[0] = c.r, d[1] = c.g, d[2] = c.b, d[3] = c.a;
                 continue;
             }
-            double sa = c.a / 255.0 * cov;
-            if (sa <= 0) continue;
-            double da = d[3] / 255.0;
-            double oa = sa + da * (1 - sa);
-            auto mix = [&](double s, double t) { return (s * sa + t * da * (1 - sa)) / oa; };
-            d[0] = ToByte(mix(c.r, d[0]));
-            d[1] = ToByte(mix(c.g, d[1]));
-            d[2] = ToByte(mix(c.b, d[2]));
-            d[3] = ToByte(oa * 255);
+            Over(d, c.r, c.g, c.b, c.a / 255.0 * cov);
         }
     }
 }
@@ -561,6 +594,7 @@ class Fonts {
     explicit Fonts(std::string dir) : dir_(std::move(dir)) {}
     ~Fonts() {
         for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+        if (emoji_) TTF_CloseFont(emoji_);
         if (started_) TTF_Quit();
     }
     Fonts(const Fonts&) = delete;
@@ -569,13 +603,7 @@ class Fonts {
     TTF_Font* Get(bool bold, int size, std::string& error) {
         auto key = std::make_pair(bold, size);
         if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-        if (!started_) {
-            if (TTF_Init() != 0) {
-                error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
-                return nullptr;
-            }
-            started_ = true;
-        }
+        if (!Start(error)) return nullptr;
         std::string file = dir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
         TTF_Font* font = TTF_OpenFont(file.c_str(), size);
         if (!font) {
@@ -586,10 +614,35 @@ class Fonts {
         return font;
     }
 
+    // The colour font has one bitmap strike; every size opens it at that strike.
+    TTF_Font* Emoji(const std::string& file, std::string& error) {
+        if (emoji_) return emoji_;
+        if (!Start(error)) return nullptr;
+        emoji_ = TTF_OpenFont(file.c_str(), kEmojiStrike);
+        if (!emoji_) {
+            error = "cannot open the colour emoji font " + file + ": " + TTF_GetError() +
+                    " (Debian package fonts-noto-color-emoji; scripts/setup-deps installs it)";
+        }
+        return emoji_;
+    }
+
+    static constexpr int kEmojiStrike = 109;  ///< the pixel size of Noto Color Emoji's strike
+
   private:
+    bool Start(std::string& error) {
+        if (started_) return true;
+        if (TTF_Init() != 0) {
+            error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+            return false;
+        }
+        started_ = true;
+        return true;
+    }
+
     std::string dir_;
     bool started_ = false;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    TTF_Font* emoji_ = nullptr;
 };
 
 bool DrawText(Image& image, const Command& cmd, Color color, bool binary, Fonts& fonts, std::string& error) {
@@ -619,6 +672,179 @@ bool DrawText(Image& image, const Command& cmd, Color color, bool binary, Fonts&
     return true;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Emoji
+
+// Code points that shape a sequence rather than draw: the joiner, the variation selectors, the keycap
+// mark and the tag letters of subdivision flags.
+bool IsSequenceMark(char32_t c) {
+    return c == 0x200D || c == 0xFE0E || c == 0xFE0F || c == 0x20E3 || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+std::string Utf8(const std::vector<char32_t>& codes) {
+    std::string out;
+    for (char32_t c : codes) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string Spell(const std::vector<char32_t>& codes) {
+    std::string out;
+    for (char32_t c : codes) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%sU+%04X", out.empty() ? "" : " ", static_cast<unsigned>(c));
+        out += hex;
+    }
+    return out;
+}
+
+// Source pixels feeding each of `dst` output pixels along one axis of `src` pixels: an area average
+// when shrinking, linear between the two nearest when growing.
+std::vector<std::vector<std::pair<int, float>>> Taps(int src, int dst) {
+    std::vector<std::vector<std::pair<int, float>>> taps(dst);
+    const double step = static_cast<double>(src) / dst;
+    for (int i = 0; i < dst; ++i) {
+        if (step >= 1) {
+            const double a = i * step, b = (i + 1) * step;
+            for (int j = static_cast<int>(a); j < src && j < b; ++j) {
+                const double w = std::min<double>(b, j + 1) - std::max<double>(a, j);
+                if (w > 0) taps[i].push_back({j, static_cast<float>(w / step)});
+            }
+        } else {
+            const double c = std::clamp((i + 0.5) * step - 0.5, 0.0, src - 1.0);
+            const int j = static_cast<int>(c);
+            const float t = static_cast<float>(c - j);
+            taps[i].push_back({j, 1 - t});
+            if (j + 1 < src) taps[i].push_back({j + 1, t});
+        }
+    }
+    return taps;
+}
+
+// `src` resized to w x h, filtered with premultiplied alpha so that clear pixels lend no colour.
+Image Resize(const Image& src, int w, int h) {
+    const auto across = Taps(src.width, w), down = Taps(src.height, h);
+    std::vector<float> rows(static_cast<size_t>(src.height) * w * 4);  // premultiplied, w wide
+    for (int y = 0; y < src.height; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float* o = &rows[(static_cast<size_t>(y) * w + x) * 4];
+            for (auto [j, weight] : across[x]) {
+                const Color c = src.At(j, y);
+                const float a = c.a / 255.0f * weight;
+                o[0] += c.r * a, o[1] += c.g * a, o[2] += c.b * a, o[3] += a;
+            }
+        }
+    }
+    Image out{w, h, std::vector<std::uint8_t>(static_cast<size_t>(w) * h * 4)};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (auto [j, weight] : down[y]) {
+                const float* v = &rows[(static_cast<size_t>(j) * w + x) * 4];
+                for (int k = 0; k < 4; ++k) sum[k] += v[k] * weight;
+            }
+            std::uint8_t* d = &out.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            if (sum[3] <= 0) continue;
+            for (int k = 0; k < 3; ++k) d[k] = ToByte(sum[k] / sum[3]);
+            d[3] = ToByte(sum[3] * 255);
+        }
+    }
+    return out;
+}
+
+// The glyph of `codes` as straight RGBA, cropped to its visible pixels; false with a reason.
+bool EmojiGlyph(TTF_Font* font, const std::vector<char32_t>& codes, Image& out, std::string& error) {
+    for (char32_t c : codes) {
+        if (!IsSequenceMark(c) && !TTF_GlyphIsProvided32(font, c)) {
+            error = "the emoji font has no picture for " + Spell({c});
+            return false;
+        }
+    }
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, Utf8(codes).c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(drawn);
+    if (!surface) {
+        error = "cannot render " + Spell(codes) + ": " + TTF_GetError();
+        return false;
+    }
+    // A sequence the font does not join comes out as several pictures side by side.
+    const bool several = surface->w > TTF_FontHeight(font) * 3 / 2;
+    Image cell{surface->w, surface->h, {}};
+    cell.rgba.resize(static_cast<size_t>(cell.width) * cell.height * 4);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < cell.height; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        std::copy(row, row + cell.width * 4,
+                  cell.rgba.begin() + static_cast<std::ptrdiff_t>(y) * cell.width * 4);
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    if (several) {
+        error = Spell(codes) + " is not one picture of the emoji font (it draws several)";
+        return false;
+    }
+    int left = cell.width, top = cell.height, right = -1, bottom = -1;
+    for (int y = 0; y < cell.height; ++y) {
+        for (int x = 0; x < cell.width; ++x) {
+            if (cell.At(x, y).a == 0) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) {
+        error = Spell(codes) + " draws nothing";
+        return false;
+    }
+    out = {right - left + 1, bottom - top + 1, {}};
+    for (int y = top; y <= bottom; ++y) {
+        const auto row = cell.rgba.begin() + (static_cast<std::ptrdiff_t>(y) * cell.width + left) * 4;
+        out.rgba.insert(out.rgba.end(), row, row + out.width * 4);
+    }
+    return true;
+}
+
+bool DrawEmoji(Image& image, const Command& cmd, Fonts& fonts, const RenderOptions& options,
+               std::string& error) {
+    TTF_Font* font = fonts.Emoji(options.emojiFont, error);
+    if (!font) return false;
+    Image glyph;
+    if (!EmojiGlyph(font, cmd.codePoints, glyph, error)) return false;
+    const double size = cmd.args[2];
+    const double scale = size / std::max(glyph.width, glyph.height);
+    const int w = std::max(1, static_cast<int>(std::lround(glyph.width * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(glyph.height * scale)));
+    const Image picture = Resize(glyph, w, h);
+    double x = cmd.args[0], y = cmd.args[1];
+    if (cmd.center) x -= size / 2, y -= size / 2;
+    const int x0 = static_cast<int>(std::lround(x + (size - w) / 2));
+    const int y0 = static_cast<int>(std::lround(y + (size - h) / 2));
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            const int px = x0 + i, py = y0 + j;
+            if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
+            const Color c = picture.At(i, j);
+            Over(&image.rgba[(static_cast<size_t>(py) * image.width + px) * 4], c.r, c.g, c.b, c.a / 255.0);
+        }
+    }
+    return true;
+}
+
 constexpr Color kBlack{0, 0, 0, 255};
 constexpr Color kWhite{255, 255, 255, 255};
 
@@ -640,6 +866,7 @@ Contour ShapeContour(const Command& cmd) {
             return Star({a[0], a[1]}, a[2], a[3], static_cast<int>(a[4]));
         case Shape::Line:
         case Shape::Text:
+        case Shape::Emoji:
             break;
     }
     return {};
@@ -801,9 +1028,15 @@ ParseResult Parse(std::string_view text) {
         }
     }
     if (!sizeLine) diags.push_back({0, true, "no size line (size W H)"});
-    if (!r.outline) {
+    if (r.outline) {
         std::erase_if(r.commands, [&](const Command& c) {
-            if (c.fill || c.stroke) return false;
+            if (c.shape != Shape::Emoji) return false;
+            diags.push_back({c.line, true, "emoji: a colour picture cannot go on an outline page"});
+            return true;
+        });
+    } else {
+        std::erase_if(r.commands, [&](const Command& c) {
+            if (c.fill || c.stroke || c.shape == Shape::Emoji) return false;
             diags.push_back({c.line, true,
                              kShapeNames[static_cast<int>(c.shape)] +
                                  std::string(": needs fill COLOR and/or stroke COLOR WIDTH")});
@@ -852,6 +1085,12 @@ Image Render(const Recipe& recipe, std::vector<Diagnostic>& diagnostics, const R
             std::string error;
             if (!DrawText(image, cmd, ink, outline, fonts, error))
                 diagnostics.push_back({cmd.line, true, error});
+            continue;
+        }
+        if (cmd.shape == Shape::Emoji) {
+            std::string error;
+            if (!DrawEmoji(image, cmd, fonts, options, error))
+                diagnostics.push_back({cmd.line, true, "emoji: " + error});
             continue;
         }
         if (cmd.shape == Shape::Line) {

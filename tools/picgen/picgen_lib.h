@@ -27,6 +27,14 @@
 //   text X Y SIZE COLOR "string" [center] [bold]   DejaVu Sans, SIZE in pixels; (X,Y) is the top-left of
 //                                                  the line's box, or its centre with `center`
 // In a string, \" is a quote and \\ a backslash.
+//   emoji X Y SIZE U+CODE [U+CODE ...] [center]
+//                                  one picture of the colour emoji font (Noto Color Emoji) by its code
+//                                  point, or by the sequence that names it (U+1F469 U+200D U+1F692, a
+//                                  flag's two letters, a keycap), scaled smoothly from the font's bitmap
+//                                  so that its longer side is SIZE pixels (1..4096), centred in the
+//                                  SIZE x SIZE box whose top-left is (X,Y), or whose centre with `center`.
+//                                  A code point the font lacks, or a sequence that is not one picture of
+//                                  the font, is an error; so is an emoji on an outline page.
 //
 //   piece NAME                     the drawing commands after it, up to the next piece line, make one
 //                                  piece of the picture (NAME: letters, digits, '_' or '-'; once each).
@@ -73,19 +81,20 @@ struct Diagnostic {
     [[nodiscard]] std::string Format(std::string_view file) const;
 };
 
-enum class Shape { Rect, RoundRect, Circle, Ellipse, Polygon, Star, Line, Text };
+enum class Shape { Rect, RoundRect, Circle, Ellipse, Polygon, Star, Line, Text, Emoji };
 
 /// One drawing command as parsed.
 struct Command {
     int line = 0;  ///< 1-based line in the recipe
     Shape shape = Shape::Rect;
     /// Geometry in the recipe's order: rect x y w h; roundrect x y w h r; circle cx cy r; ellipse cx cy
-    /// rx ry; polygon and line x1 y1 x2 y2 ...; star cx cy rOuter rInner points; text x y size.
+    /// rx ry; polygon and line x1 y1 x2 y2 ...; star cx cy rOuter rInner points; text and emoji x y size.
     std::vector<double> args;
     std::optional<Color> fill;
     std::optional<Color> stroke;  ///< also the colour of a line and of a text
     double strokeWidth = 0;       ///< pixels; also the width of a line
     std::string text;
+    std::vector<char32_t> codePoints;  ///< an emoji's, as written
     bool center = false;
     bool bold = false;
     int piece = -1;  ///< index into Recipe::pieces; -1 belongs to the picture only
@@ -127,9 +136,12 @@ struct Image {
 
 struct RenderOptions {
     std::string fontDir = "/usr/share/fonts/truetype/dejavu";  ///< holds DejaVuSans(-Bold).ttf
+    /// The colour emoji font (Debian package fonts-noto-color-emoji).
+    std::string emojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 };
 
-/// Paints a parsed recipe; a command that cannot be drawn (font missing) adds an error and is skipped.
+/// Paints a parsed recipe; a command that cannot be drawn (font missing, no such emoji) adds an error
+/// and is skipped.
 /// Same recipe and options, same pixels.
 [[nodiscard]] Image Render(const Recipe& recipe, std::vector<Diagnostic>& diagnostics,
                            const RenderOptions& options = {});
