@@ -3,12 +3,14 @@
 // their own and the emitter activates each copy it emits.
 #include "content/templates/particle_templates.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
+#include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "framework/effects/particle_manager.h"
 
@@ -19,6 +21,7 @@ using engine::Color;
 
 struct EffectRecipe {
     const char* tag;
+    const char* picture;  ///< under "Particles/", white, tinted by the colour
     Color color;
     int burst;
     float duration;    ///< seconds
@@ -33,19 +36,19 @@ struct EffectRecipe {
 // those asked for in pixel-like scales, so base sizes are small and scale does the rest.
 const std::vector<EffectRecipe>& Recipes() {
     static const std::vector<EffectRecipe> recipes{
-        {"pop", {1.0f, 0.85f, 0.2f}, 24, 1.0f, 0.15f, 2.0f, 180, 0.0f, false},
-        {"star", {1.0f, 0.95f, 0.4f}, 16, 1.0f, 0.12f, 1.5f, 180, 0.0f, false},
-        {"starburst", {1.0f, 0.8f, 0.1f}, 30, 1.2f, 0.1f, 2.5f, 180, 0.0f, false},
-        {"blast", {1.0f, 0.4f, 0.2f}, 30, 1.0f, 0.08f, 2.0f, 180, 0.2f, false},
-        {"blastorange", {1.0f, 0.55f, 0.1f}, 30, 1.0f, 0.08f, 2.0f, 180, 0.2f, false},
-        {"blastgreen", {0.3f, 0.9f, 0.3f}, 30, 1.0f, 0.08f, 2.0f, 180, 0.2f, false},
-        {"click", {1.0f, 1.0f, 1.0f}, 10, 0.6f, 0.1f, 1.0f, 180, 0.0f, true},
-        {"cloudexplosion", {0.95f, 0.95f, 1.0f}, 20, 1.2f, 0.02f, 0.01f, 180, 0.0f, false},
-        {"nova", {0.6f, 0.8f, 1.0f}, 24, 1.0f, 0.015f, 0.012f, 180, 0.0f, false},
-        {"roundblue", {0.2f, 0.5f, 1.0f}, 18, 1.0f, 0.015f, 0.01f, 180, 0.0f, false},
-        {"stargreen", {0.3f, 1.0f, 0.4f}, 18, 1.0f, 0.015f, 0.01f, 180, 0.0f, false},
-        {"stun", {1.0f, 1.0f, 0.3f}, 12, 1.0f, 0.015f, 0.008f, 180, 0.0f, false},
-        {"musicburst", {0.9f, 0.3f, 0.9f}, 12, 1.2f, 0.03f, 0.05f, 60, 0.0f, false},
+        {"pop", "dot", {1.0f, 0.85f, 0.2f}, 24, 1.0f, 0.2f, 2.0f, 180, 0.0f, false},
+        {"star", "star", {1.0f, 0.95f, 0.4f}, 16, 1.0f, 0.3f, 1.5f, 180, 0.0f, false},
+        {"starburst", "sparkle", {1.0f, 0.8f, 0.1f}, 30, 1.2f, 0.25f, 2.5f, 180, 0.0f, false},
+        {"blast", "dot", {1.0f, 0.4f, 0.2f}, 30, 1.0f, 0.2f, 2.0f, 180, 0.2f, false},
+        {"blastorange", "dot", {1.0f, 0.55f, 0.1f}, 30, 1.0f, 0.2f, 2.0f, 180, 0.2f, false},
+        {"blastgreen", "dot", {0.3f, 0.9f, 0.3f}, 30, 1.0f, 0.2f, 2.0f, 180, 0.2f, false},
+        {"click", "sparkle", {1.0f, 1.0f, 1.0f}, 10, 0.6f, 0.1f, 1.0f, 180, 0.0f, true},
+        {"cloudexplosion", "dot", {0.95f, 0.95f, 1.0f}, 20, 1.2f, 0.004f, 0.01f, 180, 0.0f, false},
+        {"nova", "sparkle", {0.85f, 0.93f, 1.0f}, 24, 1.0f, 0.004f, 0.012f, 180, 0.0f, false},
+        {"roundblue", "dot", {0.2f, 0.5f, 1.0f}, 18, 1.0f, 0.003f, 0.01f, 180, 0.0f, false},
+        {"stargreen", "star", {0.3f, 1.0f, 0.4f}, 18, 1.0f, 0.003f, 0.01f, 180, 0.0f, false},
+        {"stun", "star", {1.0f, 1.0f, 0.3f}, 12, 1.0f, 0.003f, 0.008f, 180, 0.0f, false},
+        {"musicburst", "note", {0.9f, 0.3f, 0.9f}, 12, 1.2f, 0.004f, 0.02f, 60, 0.0f, false},
     };
     return recipes;
 }
@@ -70,6 +73,9 @@ engine::ParticleSystem* MakeEffect(const EffectRecipe& r, engine::Transform* par
                  {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}});
     ps->colorOverLifetime = fade;
     ps->playOnAwake = true;
+    ps->material = std::make_shared<engine::Material>();
+    ps->material->SetMainTexture(
+        engine::Resources::Load<engine::Texture2D>(std::string("Particles/") + r.picture));
     return ps;
 }
 

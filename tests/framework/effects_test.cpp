@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
+#include "engine/storage/storage.h"
 #include "engine/time/random.h"
 #include "engine/ui/ui.h"
 #include "framework/effects/appreciation_text_setter.h"
@@ -18,6 +20,7 @@
 #include "framework/effects/confetti.h"
 #include "framework/effects/particle_manager.h"
 #include "framework/effects/sparkle_effect.h"
+#include "framework/main_menu/main_app_input.h"
 #include "tests/support/engine_fixture.h"
 
 using engine::GameObject;
@@ -129,6 +132,7 @@ TEST_F(EffectsTest, MultipleParticlesEmitEachKnownTagInOrderAtScale150) {
 }
 
 TEST_F(EffectsTest, InstanceIsMadeFromTheTemplateWithEveryTagTheAppEmits) {
+    engine::Paths::SetResourcesPath(std::string(TESSEL_CONTENT_DIR) + "/resources");
     content::RegisterParticleTemplates();
     ParticleManager* pm = ParticleManager::Instance();
     ASSERT_NE(pm, nullptr);
@@ -143,7 +147,25 @@ TEST_F(EffectsTest, InstanceIsMadeFromTheTemplateWithEveryTagTheAppEmits) {
     for (const std::string& tag : tags) {
         const size_t before = Emitted(pm).size();
         pm->EmitParticle(tag, {640, 360, 0}, 2);
-        EXPECT_EQ(Emitted(pm).size(), before + 1) << tag;
+        ASSERT_EQ(Emitted(pm).size(), before + 1) << tag;
+        const ParticleSystem* ps = Emitted(pm).back();
+        EXPECT_TRUE(ps->material && ps->material->mainTexture())
+            << tag << " draws no picture (plain squares)";
+    }
+}
+
+// A tap on the menu throws sparkles, not squares the size of a bubble.
+TEST_F(EffectsTest, MenuTapEffectsStartSparkleSized) {
+    content::RegisterParticleTemplates();
+    ParticleManager* pm = ParticleManager::Instance();
+    for (const std::string& tag : MainAppInput().particleSystemNames) {
+        const auto it = std::find_if(pm->Particles.begin(), pm->Particles.end(),
+                                     [&](const ParticleElements& e) { return e.ParticleTag == tag; });
+        ASSERT_NE(it, pm->Particles.end()) << tag;
+        // World units at the menu's scale; the menu camera shows 10 units top to bottom.
+        const float size = it->Particle->startSize * MainAppInput::PARTICLE_SIZE;
+        EXPECT_GT(size, 0.2f) << tag;
+        EXPECT_LT(size, 1.0f) << tag;
     }
 }
 
