@@ -1,10 +1,12 @@
-// The win popup: a full-screen shower behind a framed "Well done!" card with two glows, and confetti.
+// The win popup: a full-screen shower behind a framed card with "Well done!" on a ribbon above three
+// stars, two glows of soft light behind the stars, and confetti.
 // The card's animator opens it when it is shown and closes it on "Close"; both states last 0.5 s, so a
 // Win calls back 0.3 s after the close begins.
 #include "content/templates/win_templates.h"
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "content/kit/kit.h"
@@ -13,6 +15,7 @@
 #include "engine/debug/debug.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
+#include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "framework/effects/confetti.h"
 #include "games/win.h"
@@ -68,14 +71,21 @@ GameObject* BuildWinPopup() {
     popup->AddComponent<engine::Animator>()->runtimeAnimatorController = CardController();
     GameObject* frame =
         kit::Child(popup, "Frame", kit::kFill);  // child 0: holds the glows as its children 0, 1
-    kit::AddPicture(frame, {.color = Color{1.0f, 0.97f, 0.88f, 1}});
-    for (const auto& [name, x] : {std::pair{"GlowLeft", -300.0f}, std::pair{"GlowRight", 300.0f}}) {
-        GameObject* glow = kit::Child(frame, name, {.size = {180, 180}, .position = {x, 120}});
-        kit::AddPicture(glow, {.color = Color{1.0f, 0.85f, 0.2f, 0.8f}, .raycastTarget = false});
+    kit::AddPicture(frame, {.sprite = "Win/card"});
+    // Soft light behind the stars, inside the card.
+    for (const auto& [name, x] : {std::pair{"GlowLeft", -150.0f}, std::pair{"GlowRight", 150.0f}}) {
+        GameObject* glow = kit::Child(frame, name, {.size = {300, 300}, .position = {x, -85}});
+        kit::AddPicture(glow, {.sprite = "Win/glow", .raycastTarget = false});
         glow->SetActive(false);
     }
-    GameObject* title = kit::Child(frame, "Title", {.size = {600, 140}, .position = {0, 40}});
-    kit::AddLabel(title, {.text = "Well done!", .fontSize = 72, .color = Color{0.85f, 0.35f, 0.1f, 1}});
+    for (const auto& [name, picture, y, size] :
+         {std::tuple{"Stars", "Win/stars", -95.0f, engine::Vector2{600, 260}},
+          std::tuple{"Ribbon", "Win/ribbon", 130.0f, engine::Vector2{680, 170}}}) {
+        GameObject* art = kit::Child(frame, name, {.size = size, .position = {0, y}});
+        kit::AddPicture(art, {.sprite = picture, .raycastTarget = false});
+    }
+    GameObject* title = kit::Child(frame, "Title", {.size = {480, 110}, .position = {0, 143}});
+    kit::AddLabel(title, {.text = "Well done!", .fontSize = 66, .color = Color::white()});
     popup->SetActive(false);
 
     GameObject* confetti = GameObject::Create("Confetti");
