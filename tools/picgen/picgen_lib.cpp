@@ -682,24 +682,13 @@ bool IsSequenceMark(char32_t c) {
 }
 
 std::string Utf8(const std::vector<char32_t>& codes) {
-    std::string out;
-    for (char32_t c : codes) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    std::vector<char> le;  // UTF-32LE, whatever the machine's order
+    for (char32_t c : codes)
+        for (int shift = 0; shift < 32; shift += 8) le.push_back(static_cast<char>((c >> shift) & 0xFF));
+    le.insert(le.end(), 4, '\0');  // the converted text ends with a NUL only when the input does
+    char* text = SDL_iconv_string("UTF-8", "UTF-32LE", le.data(), le.size());
+    std::string out = text ? text : "";
+    SDL_free(text);
     return out;
 }
 
@@ -767,6 +756,29 @@ Image Resize(const Image& src, int w, int h) {
     return out;
 }
 
+// The part of `image` that holds visible pixels, with its top-left in `image`; 0 x 0 when there is none.
+Image CropToInk(const Image& image, int& left, int& top) {
+    left = image.width, top = image.height;
+    int right = -1, bottom = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.At(x, y).a == 0) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    Image out;
+    if (right < 0) return out;
+    out.width = right - left + 1;
+    out.height = bottom - top + 1;
+    out.rgba.reserve(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = top; y <= bottom; ++y) {
+        const auto row = image.rgba.begin() + (static_cast<std::ptrdiff_t>(y) * image.width + left) * 4;
+        out.rgba.insert(out.rgba.end(), row, row + out.width * 4);
+    }
+    return out;
+}
+
 // The glyph of `codes` as straight RGBA, cropped to its visible pixels; false with a reason.
 bool EmojiGlyph(TTF_Font* font, const std::vector<char32_t>& codes, Image& out, std::string& error) {
     for (char32_t c : codes) {
@@ -799,22 +811,11 @@ bool EmojiGlyph(TTF_Font* font, const std::vector<char32_t>& codes, Image& out, 
         error = Spell(codes) + " is not one picture of the emoji font (it draws several)";
         return false;
     }
-    int left = cell.width, top = cell.height, right = -1, bottom = -1;
-    for (int y = 0; y < cell.height; ++y) {
-        for (int x = 0; x < cell.width; ++x) {
-            if (cell.At(x, y).a == 0) continue;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    }
-    if (right < 0) {
+    int left = 0, top = 0;
+    out = CropToInk(cell, left, top);
+    if (out.width == 0) {
         error = Spell(codes) + " draws nothing";
         return false;
-    }
-    out = {right - left + 1, bottom - top + 1, {}};
-    for (int y = top; y <= bottom; ++y) {
-        const auto row = cell.rgba.begin() + (static_cast<std::ptrdiff_t>(y) * cell.width + left) * 4;
-        out.rgba.insert(out.rgba.end(), row, row + out.width * 4);
     }
     return true;
 }
@@ -1154,26 +1155,12 @@ std::vector<PieceImage> RenderPieces(const Recipe& recipe, std::vector<Diagnosti
         for (const Command& c : recipe.commands)
             if (c.piece == static_cast<int>(k)) alone.commands.push_back(c);
         const Image canvas = Render(alone, diagnostics, options);
-        int left = canvas.width, top = canvas.height, right = -1, bottom = -1;
-        for (int y = 0; y < canvas.height; ++y) {
-            for (int x = 0; x < canvas.width; ++x) {
-                if (canvas.At(x, y).a == 0) continue;
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-        }
-        if (right < 0) {
+        PieceImage piece{recipe.pieces[k].name, 0, 0, {}};
+        piece.image = CropToInk(canvas, piece.x, piece.y);
+        if (piece.image.width == 0) {
             diagnostics.push_back({recipe.pieces[k].line, true,
                                    "piece: \"" + recipe.pieces[k].name + "\" leaves no visible pixel"});
             continue;
-        }
-        PieceImage piece{recipe.pieces[k].name, left, top, {}};
-        piece.image.width = right - left + 1;
-        piece.image.height = bottom - top + 1;
-        piece.image.rgba.reserve(static_cast<size_t>(piece.image.width) * piece.image.height * 4);
-        for (int y = top; y <= bottom; ++y) {
-            const auto row = canvas.rgba.begin() + (static_cast<std::ptrdiff_t>(y) * canvas.width + left) * 4;
-            piece.image.rgba.insert(piece.image.rgba.end(), row, row + piece.image.width * 4);
         }
         out.push_back(std::move(piece));
     }
