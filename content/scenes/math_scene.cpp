@@ -142,7 +142,7 @@ void BuildSumsPanel(engine::Transform* parent, GameObject* controller, MathManag
     engine::Text* plus =
         PlacedLabel(panel->transform(), "PlusSign", "+", {-190, kGroupY}, {100, 120}, 110, kInk);
     engine::Text* minus =
-        PlacedLabel(panel->transform(), "MinusSign", "-", {-190, kGroupY}, {100, 120}, 110, kInk);
+        PlacedLabel(panel->transform(), "MinusSign", "−", {-190, kGroupY}, {100, 120}, 110, kInk);
     math->plusSign = plus->transform()->parent()->gameObject();
     math->minusSign = minus->transform()->parent()->gameObject();
     math->plusSign->SetActive(false);
