@@ -22,6 +22,7 @@ void InstallModules(Engine& engine) {
     Paths::SetPersistentDataPath(c.dataPath);
     Paths::SetStreamingAssetsPath(c.streamingAssetsPath);
     Paths::SetResourcesPath(c.resourcesPath);
+    if (!c.dataPath.empty()) File::RemoveStaleTemporaries(c.dataPath);
     PlayerPrefs::Load();
     Random::InitState(c.seed);
     // Stopwatches follow the run's real time, so headless runs time prompts by frames, not by the host.
@@ -44,6 +45,8 @@ void InstallModules(Engine& engine) {
     // Before destruction, so sounds played at a point go in the frame they end.
     engine.AddPhaseHook(FramePhase::LateUpdate, [] { Audio::Update(Time::unscaledDeltaTime()); });
     engine.AddPhaseHook(FramePhase::Render, [] { RenderSystem::RenderFrame(); });
+    // Last in the frame, so a scene's wake-up changes go with the rest; one write for the frame's changes.
+    engine.AddPhaseHook(FramePhase::SceneLoad, [] { (void)PlayerPrefs::SaveIfChanged(); });
 
     // Templates are reachable by resource path too; the run owns the prototypes, so the cache holds
     // them without owning them.
@@ -60,6 +63,10 @@ void InstallModules(Engine& engine) {
 
 void SaveOnQuit() {
     PlayerPrefs::Save();
+}
+
+void SaveOnPause() {
+    (void)PlayerPrefs::SaveIfChanged();
 }
 
 void UninstallModules() {

@@ -18,6 +18,8 @@ namespace detail {
 void InstallModules(Engine& engine);
 /// What the run keeps at quit (the preference store).
 void SaveOnQuit();
+/// What the run keeps when the app goes to the background: unsaved preference changes.
+void SaveOnPause();
 /// Drops what points into the ending run.
 void UninstallModules();
 }  // namespace detail

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "engine/debug/debug.h"
@@ -44,10 +46,29 @@ std::string ParentFolder(const std::string& path) {
     return path.substr(0, slash);
 }
 
+constexpr std::string_view kTempMark = ".tmp-";
+
 // Unique within the process (pid + counter), so a leftover from a crash is never reused by mistake.
 std::string TempName(const std::string& path) {
     static unsigned long counter = 0;
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    return path + std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+bool AllDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's pid when `name` is one of TempName's ("<name>.tmp-<pid>-<n>"), else 0.
+long TempOwner(std::string_view name) {
+    const auto mark = name.rfind(kTempMark);
+    if (mark == std::string_view::npos || mark == 0) return 0;
+    const std::string_view rest = name.substr(mark + kTempMark.size());
+    const auto dash = rest.find('-');
+    if (dash == std::string_view::npos || !AllDigits(rest.substr(0, dash)) ||
+        !AllDigits(rest.substr(dash + 1)))
+        return 0;
+    const std::string_view pid = rest.substr(0, dash);
+    return pid.size() > 9 ? 0 : std::stol(std::string(pid));
 }
 
 double Seconds(const struct timespec& t) {
@@ -185,36 +206,29 @@ bool File::Exists(const std::string& path) {
 
 bool File::ReadAllBytes(const std::string& path, std::vector<std::uint8_t>& out) {
     out.clear();
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        Debug::LogError("File: cannot read " + path + ": " + Describe(errno));
+    FileSystem& fs = FileSystem::Current();
+    int handle = -1;
+    int rc = fs.OpenRead(path, handle);
+    if (rc != 0) {
+        Debug::LogError("File: cannot read " + path + ": " + Describe(rc));
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        Debug::LogError("File: cannot read " + path + ": " + Describe(EISDIR));
-        return false;
-    }
-    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+    if (::stat(path.c_str(), &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t buffer[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int code = errno;
-            ::close(fd);
+        std::size_t got = 0;
+        rc = fs.Read(handle, buffer, got);
+        if (rc != 0) {
+            (void)fs.Close(handle);
             out.clear();
-            Debug::LogError("File: cannot read " + path + ": " + Describe(code));
+            Debug::LogError("File: cannot read " + path + ": " + Describe(rc));
             return false;
         }
-        out.insert(out.end(), buffer, buffer + n);
+        if (got == 0) break;
+        out.insert(out.end(), buffer, buffer + got);
     }
-    ::close(fd);
+    (void)fs.Close(handle);
     return true;
 }
 
@@ -234,6 +248,39 @@ WriteResult File::WriteAllBytes(const std::string& path, std::span<const std::ui
 
 WriteResult File::WriteAllText(const std::string& path, std::string_view text) {
     return AtomicWrite(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::string File::AsideName(const std::string& path) {
+    struct stat st {};
+    std::string name = path + ".bad";
+    for (int n = 2; ::lstat(name.c_str(), &st) == 0; ++n) name = path + ".bad." + std::to_string(n);
+    return name;
+}
+
+bool File::SetAside(const std::string& path, std::string& movedTo) {
+    movedTo = AsideName(path);
+    return Move(path, movedTo);
+}
+
+int File::RemoveStaleTemporaries(const std::string& folder) {
+    if (!Directory::Exists(folder)) return 0;
+    int removed = 0;
+    std::error_code ec;
+    const auto options = fs::directory_options::skip_permission_denied;
+    for (auto it = fs::recursive_directory_iterator(folder, options, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        const long owner = TempOwner(it->path().filename().string());
+        // Another process still running may be mid-write; its file is not stale.
+        if (owner == 0 || owner == ::getpid() ||
+            (::kill(static_cast<pid_t>(owner), 0) == 0 || errno == EPERM))
+            continue;
+        if (FileSystem::Current().Remove(it->path().string()) == 0) ++removed;
+    }
+    if (removed > 0)
+        Debug::Log("File: removed " + std::to_string(removed) +
+                   " temporary files left by an interrupted write in " + folder);
+    return removed;
 }
 
 bool File::Delete(const std::string& path) {

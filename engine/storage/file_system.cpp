@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "engine/core/run.h"
 #include "engine/storage/storage.h"
@@ -59,6 +60,33 @@ class PosixFileSystem final : public FileSystem {
         int rc = ::fsync(fd) == 0 ? 0 : errno;
         ::close(fd);
         return rc;
+    }
+
+    int OpenRead(const std::string& path, int& handle) override {
+        handle = -1;
+        int fd;
+        do {
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return errno;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return EISDIR;
+        }
+        handle = fd;
+        return 0;
+    }
+
+    int Read(int handle, std::span<std::uint8_t> buffer, std::size_t& got) override {
+        got = 0;
+        ssize_t n;
+        do {
+            n = ::read(handle, buffer.data(), buffer.size());
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) return errno;
+        got = static_cast<std::size_t>(n);
+        return 0;
     }
 };
 
@@ -157,6 +185,26 @@ int FaultyFileSystem::SyncDirectory(const std::string& path) {
     if (fault && fault->fault == Fault::Fail) return fault->error;
     const int rc = base_.SyncDirectory(path);
     return fault ? fault->error : rc;
+}
+
+int FaultyFileSystem::OpenRead(const std::string& path, int& handle) {
+    handle = -1;
+    if (const Injection* fault = Next(Op::OpenRead)) return fault->error;
+    return base_.OpenRead(path, handle);
+}
+
+int FaultyFileSystem::Read(int handle, std::span<std::uint8_t> buffer, std::size_t& got) {
+    got = 0;
+    const Injection* fault = Next(Op::Read);
+    if (pendingReadError_ != 0) return std::exchange(pendingReadError_, 0);
+    if (fault && fault->fault == Fault::Fail) return fault->error;
+    if (fault) {
+        // Half now, the error at the next call: as a read that stops part-way through a file.
+        const int rc = base_.Read(handle, buffer.first(buffer.size() / 2), got);
+        pendingReadError_ = fault->error;
+        return rc;
+    }
+    return base_.Read(handle, buffer, got);
 }
 
 }  // namespace engine

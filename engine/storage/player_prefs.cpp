@@ -17,14 +17,34 @@ namespace {
 using Value = std::variant<int, float, std::string>;
 using Store = std::unordered_map<std::string, Value>;
 
-Store& Prefs() {
-    static Store store;
+struct State {
+    Store store;
+    bool changed = false;   // since the last save
+    bool readOnly = false;  // prefs.json is there but could not be read: never written over this run
+};
+
+State& S() {
+    static State state;
     static const bool registered = [] {
-        OnNewRun([] { store.clear(); });
+        OnNewRun([] { state = State{}; });
         return true;
     }();
     (void)registered;
-    return store;
+    return state;
+}
+
+Store& Prefs() {
+    return S().store;
+}
+
+// Sets `key` and notes a change only when the value is new, so code that sets a value every frame does
+// not write the file every frame.
+void Put(const std::string& key, Value value) {
+    Store& store = Prefs();
+    const auto it = store.find(key);
+    if (it != store.end() && it->second == value) return;
+    store.insert_or_assign(key, std::move(value));
+    S().changed = true;
 }
 
 template <class T>
@@ -81,8 +101,8 @@ bool ReadFloat(const nlohmann::json& v, float& out) {
 
 // Moves an unreadable store out of the way so the next Save cannot overwrite what it held.
 void MoveAside(const std::string& file, const std::string& reason) {
-    const std::string bad = file + ".bad";
-    if (File::Move(file, bad, true)) {
+    std::string bad;
+    if (File::SetAside(file, bad)) {
         Debug::LogError("PlayerPrefs: " + file + " is not a valid preference file (" + reason +
                         "); moved to " + bad + ", starting empty");
     } else {
@@ -125,7 +145,7 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
-    Prefs()[key] = value;
+    Put(key, value);
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
@@ -138,7 +158,7 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
         Debug::LogWarning("PlayerPrefs: SetFloat(\"" + key + "\") got a value that is not finite; storing 0");
         value = 0.0f;
     }
-    Prefs()[key] = value;
+    Put(key, value);
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
@@ -147,19 +167,36 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    Prefs()[key] = value;
+    Put(key, value);
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-    Prefs().erase(key);
+    if (Prefs().erase(key) > 0) S().changed = true;
 }
 
 void PlayerPrefs::DeleteAll() {
+    if (!Prefs().empty()) S().changed = true;
     Prefs().clear();
+}
+
+bool PlayerPrefs::HasUnsavedChanges() {
+    return S().changed;
+}
+
+WriteResult PlayerPrefs::SaveIfChanged() {
+    return S().changed ? Save() : WriteResult{};
 }
 
 WriteResult PlayerPrefs::Save() {
     if (Paths::PersistentDataPath().empty()) return {};
+    // A failed save is logged and waits for the next change or the quit, rather than retrying each frame.
+    S().changed = false;
+    if (S().readOnly) {
+        WriteResult kept;
+        kept.error = IOError::Other;
+        kept.message = "PlayerPrefs: " + PrefsFile() + " could not be read; it is not written over";
+        return kept;
+    }
     // Sorted keys keep the file stable from save to save (the store itself is a hash map).
     nlohmann::json ints = nlohmann::json::object();
     nlohmann::json floats = nlohmann::json::object();
@@ -185,13 +222,18 @@ WriteResult PlayerPrefs::Save() {
 bool PlayerPrefs::Load() {
     Store& store = Prefs();
     store.clear();
+    S().changed = false;
+    S().readOnly = false;
     if (Paths::PersistentDataPath().empty()) return true;
     const std::string file = PrefsFile();
     if (!File::Exists(file)) return true;
 
     std::string text;
     if (!File::ReadAllText(file, text)) {
-        Debug::LogError("PlayerPrefs: could not read " + file + "; starting empty");
+        // Its contents may be whole (a permission, a passing I/O error): keep it for a later run.
+        S().readOnly = true;
+        Debug::LogError("PlayerPrefs: could not read " + file +
+                        "; this run keeps preferences in memory only and leaves the file as it is");
         return false;
     }
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -252,7 +294,7 @@ bool PlayerPrefs::Load() {
     if (skipped == 0) return true;
 
     // The next Save drops the skipped entries; keep the file as it was beside it.
-    const std::string bad = file + ".bad";
+    const std::string bad = File::AsideName(file);
     if (File::WriteAllText(bad, text)) {
         Debug::LogWarning("PlayerPrefs: kept a copy of " + file + " with the skipped entries in " + bad);
     }

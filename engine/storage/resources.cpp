@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/run.h"
+#include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
 
@@ -48,7 +49,7 @@ const char* PathProblem(std::string_view path, bool folder) {
 bool CheckPath(std::string_view path, bool folder) {
     const char* problem = PathProblem(path, folder);
     if (!problem) return true;
-    Debug::LogError("Resources: refused path \"" + std::string(path) + "\": " + problem);
+    Debug::LogError("Resources: refused path \"" + Printable(path) + "\": " + problem);
     return false;
 }
 

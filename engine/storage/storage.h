@@ -99,6 +99,15 @@ class File {
     static bool Delete(const std::string& path);
     /// Renames `from` to `to`; with `overwrite` an existing `to` is replaced, otherwise it is refused.
     static bool Move(const std::string& from, const std::string& to, bool overwrite = false);
+    /// A free name for a set-aside copy of `path`: path + ".bad", else ".bad.2", ".bad.3", ... so an
+    /// earlier copy is never replaced.
+    static std::string AsideName(const std::string& path);
+    /// Moves `path` to AsideName(path), which `movedTo` receives; false (logged) when it cannot.
+    static bool SetAside(const std::string& path, std::string& movedTo);
+    /// Removes, in `folder` and below, the temporary files atomic writes of an earlier process left when
+    /// it was killed mid-write (only names of their own pattern, and only of processes that are gone).
+    /// Returns how many went.
+    static int RemoveStaleTemporaries(const std::string& folder);
 };
 
 // [SECTION] Streaming assets -------------------------------------------------------------------------
@@ -130,10 +139,17 @@ class PlayerPrefs {
     static void DeleteAll();
 
     /// Writes the whole store atomically; with no data folder does nothing and succeeds. Logs failures.
+    /// After a Load that could not read an existing prefs.json, writes nothing and answers an error.
     static WriteResult Save();
+    /// Save when a set or delete changed the store since the last save; the engine calls it at the end
+    /// of every frame and on pause, so changes of a frame go to disk together.
+    static WriteResult SaveIfChanged();
+    static bool HasUnsavedChanges();
     /// Replaces the store with prefs.json's contents (empty if absent). A file that is not the expected
-    /// JSON is moved to prefs.json.bad and the store starts empty; ill-typed entries are skipped (the
-    /// file is then copied to prefs.json.bad so nothing is lost). False when something was refused.
+    /// JSON is moved aside (prefs.json.bad, or .bad.2 ... when that is taken) and the store starts empty;
+    /// ill-typed entries are skipped (the file is then copied aside so nothing is lost). A file that is
+    /// there but cannot be read is left alone: the run keeps the store in memory only (logged once).
+    /// False when something was refused.
     static bool Load();
 };
 
@@ -218,6 +234,10 @@ class FileSystem {
     [[nodiscard]] virtual int Remove(const std::string& path) = 0;
     /// Makes a finished rename in the folder durable (fsync of the folder).
     [[nodiscard]] virtual int SyncDirectory(const std::string& path) = 0;
+    /// Opens an existing file for reading; EISDIR for a folder.
+    [[nodiscard]] virtual int OpenRead(const std::string& path, int& handle) = 0;
+    /// Reads up to `buffer.size()` bytes; `got` is 0 at the end of the file.
+    [[nodiscard]] virtual int Read(int handle, std::span<std::uint8_t> buffer, std::size_t& got) = 0;
 
     /// The POSIX file system (process lifetime).
     static FileSystem& Posix();
@@ -230,10 +250,11 @@ class FileSystem {
 /// For tests: passes calls to another FileSystem and makes chosen ones fail.
 class FaultyFileSystem : public FileSystem {
   public:
-    enum class Op { OpenNew, Write, Flush, Close, Rename, Remove, SyncDirectory };
+    enum class Op { OpenNew, Write, Flush, Close, Rename, Remove, SyncDirectory, OpenRead, Read };
     /// Fail: the call does nothing and returns the error (Close still releases the handle). Tear: a
     /// write puts part of its bytes (half, rounded down) and fails; any other call is done and then
-    /// reports the error (OpenNew has no tear: it fails).
+    /// reports the error (OpenNew has no tear: it fails; a torn Read hands over half its bytes, then
+    /// fails at the next call).
     enum class Fault { Fail, Tear };
 
     /// `base` must outlive this (POSIX by default).
@@ -253,6 +274,8 @@ class FaultyFileSystem : public FileSystem {
     int Rename(const std::string& from, const std::string& to) override;
     int Remove(const std::string& path) override;
     int SyncDirectory(const std::string& path) override;
+    int OpenRead(const std::string& path, int& handle) override;
+    int Read(int handle, std::span<std::uint8_t> buffer, std::size_t& got) override;
 
   private:
     struct Injection {
@@ -266,7 +289,8 @@ class FaultyFileSystem : public FileSystem {
 
     FileSystem& base_;
     std::vector<Injection> injections_;
-    int counts_[7] = {};
+    int counts_[9] = {};
+    int pendingReadError_ = 0;
     std::size_t maxWrite_ = 0;
 };
 

@@ -298,6 +298,8 @@ void Engine::SetPaused(bool paused) {
         SafeStep(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
         return true;
     });
+    // A paused app may be killed without a quit notice.
+    if (paused) detail::SaveOnPause();
 }
 
 void Engine::SetFocused(bool focused) {

@@ -112,7 +112,8 @@ class Engine {
     /// Quit notice to every component, then the preference store is saved. Nothing is created after.
     void Quit();
     bool IsQuitting() const { return quitting_; }
-    /// Pause/resume notice to every component (the app moving to the background and back).
+    /// Pause/resume notice to every component (the app moving to the background and back); a pause
+    /// then saves unsaved preference changes.
     void SetPaused(bool paused);
     void SetFocused(bool focused);
 

@@ -158,6 +158,38 @@ TEST_F(FileOps, ReadFailuresAnswerFalseWithALogLine) {
     EXPECT_FALSE(File::Exists(dir.path()));
 }
 
+// Reads go through the current file system, so a test can make a file there unreadable.
+TEST_F(FileOps, ReadErrorsFromTheFileSystemAnswerFalseAndNothing) {
+    WriteFileText(At("whole.txt"), std::string(1000, 'w'));
+    for (const auto& [op, fault] : {std::pair{Op::OpenRead, Fault::Fail}, std::pair{Op::Read, Fault::Fail},
+                                    std::pair{Op::Read, Fault::Tear}}) {
+        auto faulty = std::make_shared<FaultyFileSystem>();
+        faulty->InjectAt(op, 1, fault, EIO);
+        FileSystem::SetCurrent(faulty);
+        std::vector<std::uint8_t> bytes = {1};
+        log.Clear();
+        EXPECT_FALSE(File::ReadAllBytes(At("whole.txt"), bytes));
+        EXPECT_TRUE(bytes.empty()) << "no half file";
+        EXPECT_TRUE(log.Contains("cannot read " + At("whole.txt")));
+        EXPECT_EQ(ReadFileText(At("whole.txt")), std::string(1000, 'w'));
+    }
+    FileSystem::SetCurrent(nullptr);
+}
+
+TEST_F(FileOps, SetAsideNeverReplacesAnEarlierCopy) {
+    std::string movedTo;
+    for (const char* text : {"first", "second", "third"}) {
+        WriteFileText(At("profile.dat"), text);
+        ASSERT_TRUE(File::SetAside(At("profile.dat"), movedTo));
+        EXPECT_FALSE(File::Exists(At("profile.dat")));
+    }
+    EXPECT_EQ(movedTo, At("profile.dat.bad.3"));
+    EXPECT_EQ(ReadFileText(At("profile.dat.bad")), "first");
+    EXPECT_EQ(ReadFileText(At("profile.dat.bad.2")), "second");
+    EXPECT_EQ(ReadFileText(At("profile.dat.bad.3")), "third");
+    EXPECT_EQ(File::AsideName(At("profile.dat")), At("profile.dat.bad.4"));
+}
+
 TEST_F(FileOps, WriteIntoAMissingFolderFailsAndLeavesNothing) {
     const WriteResult r = File::WriteAllText(At("no/such/file.txt"), "x");
     EXPECT_FALSE(r.Ok());

@@ -235,6 +235,8 @@ TEST_F(PlayerPrefsBadFile, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
+        // An older copy is kept; the new one goes beside it.
+        fs::remove(PathOf("prefs.json.bad.2"));
         WriteFileText(PathOf("prefs.json.bad"), "an older bad file");
         WriteFileText(PathOf(), text);
         log.Clear();
@@ -242,12 +244,13 @@ TEST_F(PlayerPrefsBadFile, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_FALSE(PlayerPrefs::Load());
         EXPECT_FALSE(PlayerPrefs::HasKey("stale"));
         EXPECT_FALSE(fs::exists(PathOf()));
-        EXPECT_EQ(ReadFileText(PathOf("prefs.json.bad")), text);
-        EXPECT_TRUE(log.Contains("moved to " + PathOf("prefs.json.bad")));
-        // The next save starts a fresh file and leaves the bad one alone.
+        EXPECT_EQ(ReadFileText(PathOf("prefs.json.bad")), "an older bad file");
+        EXPECT_EQ(ReadFileText(PathOf("prefs.json.bad.2")), text);
+        EXPECT_TRUE(log.Contains("moved to " + PathOf("prefs.json.bad.2")));
+        // The next save starts a fresh file and leaves the bad ones alone.
         PlayerPrefs::SetInt("fresh", 1);
         ASSERT_TRUE(PlayerPrefs::Save().Ok());
-        EXPECT_EQ(ReadFileText(PathOf("prefs.json.bad")), text);
+        EXPECT_EQ(ReadFileText(PathOf("prefs.json.bad.2")), text);
     }
 }
 
