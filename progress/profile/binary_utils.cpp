@@ -1,5 +1,8 @@
 #include "progress/profile/binary_utils.h"
 
+#include <set>
+
+#include "engine/core/run.h"
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
 #include "framework/helpers/log_to_gui.h"
@@ -8,8 +11,25 @@ namespace Norv::Tessel::Profile {
 
 using engine::nrbf::ClassRecord;
 
+namespace {
+// Files that are there but could not be read in this run: their contents may be whole, so no save of
+// this run writes over them.
+std::set<std::string>& Unread() {
+    static engine::RunValue<std::set<std::string>> unread;
+    return *unread;
+}
+}  // namespace
+
+bool BinaryUtils::CouldNotRead(const std::string& filepath) {
+    return Unread().contains(filepath);
+}
+
 bool BinaryUtils::WriteFile(const std::string& filepath, const std::vector<std::uint8_t>& bytes,
                             std::string& reason) {
+    if (CouldNotRead(filepath)) {
+        reason = "The file could not be read in this run and is kept as it is";
+        return false;
+    }
     const engine::WriteResult r = engine::File::WriteAllBytes(filepath, bytes);
     if (!r) reason = r.message;
     return r.Ok();
@@ -22,9 +42,11 @@ bool BinaryUtils::ReadFile(const std::string& filepath, std::vector<std::uint8_t
         return false;
     }
     if (!engine::File::ReadAllBytes(filepath, bytes)) {
+        Unread().insert(filepath);
         reason = "Could not read file \"" + filepath + "\"";
         return false;
     }
+    Unread().erase(filepath);
     return true;
 }
 

@@ -45,6 +45,10 @@ class BinaryUtils {
     template <class T>
     static bool LoadList(const std::string& filepath, std::vector<T>& t);
 
+    /// True when `filepath` is there but could not be read at its last Load in this run (permissions,
+    /// I/O): it is not a corrupt file, and saves of this run do not write over it.
+    static bool CouldNotRead(const std::string& filepath);
+
     /// The stream Save writes (empty, logged, when a value does not fit).
     template <class T>
     static std::vector<std::uint8_t> ToBytes(const T& t);

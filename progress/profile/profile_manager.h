@@ -31,8 +31,8 @@ class ProfileManager : public engine::Component {
     /// Registers this one, sets the first-run flag, and reads back what earlier runs saved.
     void Initialize();
     /// Reads "/profile.dat" and the six game files into the objects above when they exist and parse;
-    /// a file that is there but cannot be read is moved aside to its name + ".bad" and the scene's
-    /// values stay. Returns the number of files read.
+    /// a file that reads but does not parse is moved aside (MoveAside), one that cannot be read stays and
+    /// is not saved over in this run; the scene's values stay either way. Returns the number of files read.
     int LoadSaved();
 
     /// The six records in the order of the fields above.

@@ -5,12 +5,16 @@
 namespace Norv::Tessel::Profile {
 
 bool MoveAside(const std::string& path) {
-    const std::string bad = path + ".bad";
-    if (engine::File::Move(path, bad, true)) {
-        engine::Debug::LogWarning(path + " could not be read; moved to " + bad);
+    if (BinaryUtils::CouldNotRead(path)) {
+        engine::Debug::LogWarning(path + " could not be read; left in place, and not saved over in this run");
+        return false;
+    }
+    std::string bad;
+    if (engine::File::SetAside(path, bad)) {
+        engine::Debug::LogWarning(path + " is not a valid save; moved to " + bad);
         return true;
     }
-    engine::Debug::LogError(path + " could not be read nor moved aside to " + bad);
+    engine::Debug::LogError(path + " is not a valid save and could not be moved aside to " + bad);
     return false;
 }
 

@@ -12,8 +12,10 @@ namespace Norv::Tessel::Profile {
 /// Where LoadSavedList found its list.
 enum class ListSource { Saved, FirstRun, None };
 
-/// Moves a file that could not be read to its name + ".bad" (replacing an older one), so the next save
-/// does not overwrite it unseen. Logs either way; false when it could not be moved.
+/// Moves a file that was read and found invalid to its name + ".bad" (".bad.2", ... when taken: an
+/// earlier copy is never replaced), so the next save does not overwrite it unseen. A file that could not
+/// be read at all stays where it is (saves of the run leave it alone). Logs either way; false when
+/// nothing was moved.
 bool MoveAside(const std::string& path);
 
 /// The saved list at `binaryPath` when it reads; else the first-run JSON list at `firstRunAddress`

@@ -430,4 +430,35 @@ TEST_F(FirstRunLists, SavedListFallsBackToTheFirstRunListAndKeepsAnUnreadableFil
     EXPECT_TRUE(fromBinary.empty());
 }
 
+// Could not read is not invalid: the saved list stays where it is, the run takes the first-run list,
+// and its saves leave the file alone; only a list that reads and does not parse is set aside, each time
+// beside the earlier copies.
+TEST_F(FirstRunLists, AListThatCannotBeReadStaysAndEachCorruptOneIsKept) {
+    tessel::test::WriteFileText(Json("/sticker.json"), R"({"data":[{"id":1,"name":"Star"}]})");
+    std::vector<SSticker> list(1);
+    list[0].isUnlocked = true;
+    ASSERT_TRUE(SReward::SaveList(At("/sticker.dat"), list));
+    const std::string saved = tessel::test::ReadFileText(At("/sticker.dat"));
+
+    auto unreadable = std::make_shared<engine::FaultyFileSystem>();
+    unreadable->InjectAt(engine::FaultyFileSystem::Op::Read, 1, engine::FaultyFileSystem::Fault::Fail, EIO);
+    engine::FileSystem::SetCurrent(unreadable);
+    std::vector<SSticker> back;
+    EXPECT_EQ(LoadSavedList(At("/sticker.dat"), Json("/sticker.json"), back), ListSource::FirstRun);
+    EXPECT_FALSE(engine::File::Exists(At("/sticker.dat.bad")));
+    EXPECT_FALSE(SReward::SaveList(At("/sticker.dat"), back));
+    EXPECT_EQ(tessel::test::ReadFileText(At("/sticker.dat")), saved);
+    EXPECT_EQ(LoadSavedList(At("/sticker.dat"), Json("/sticker.json"), back), ListSource::Saved)
+        << "read again once it can be";
+    EXPECT_TRUE(back[0].isUnlocked);
+    engine::FileSystem::SetCurrent(nullptr);
+
+    for (const char* junk : {"junk one", "junk two"}) {
+        tessel::test::WriteFileText(At("/sticker.dat"), junk);
+        EXPECT_EQ(LoadSavedList(At("/sticker.dat"), Json("/sticker.json"), back), ListSource::FirstRun);
+    }
+    EXPECT_EQ(tessel::test::ReadFileText(At("/sticker.dat.bad")), "junk one");
+    EXPECT_EQ(tessel::test::ReadFileText(At("/sticker.dat.bad.2")), "junk two");
+}
+
 }  // namespace

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/scenes/profile_builders.h"
@@ -143,6 +146,45 @@ TEST_F(ProfileManagerTest, UnreadableFilesAreMovedAsideAndTheScenesValuesKept) {
     Manager()->profile.coins = 5;
     ASSERT_TRUE(Manager()->profile.Save());
     EXPECT_EQ(tessel::test::ReadFileText(At("/profile.dat.bad")), "not a profile") << "the save leaves it be";
+}
+
+// A file that is there but cannot be read (a permission, a passing I/O error) may be whole: it is not
+// taken for a corrupt one, and no save of the run writes over it.
+class UnreadableFile : public engine::FaultyFileSystem {
+  public:
+    explicit UnreadableFile(std::string path) : path_(std::move(path)) {}
+    int OpenRead(const std::string& path, int& handle) override {
+        if (path == path_) return EACCES;
+        return FaultyFileSystem::OpenRead(path, handle);
+    }
+
+  private:
+    std::string path_;
+};
+
+TEST_F(ProfileManagerTest, AFileThatCannotBeReadStaysAndIsNotSavedOver) {
+    Manager()->profile.coins = 30;
+    ASSERT_TRUE(Manager()->profile.Save());
+    const std::string saved = tessel::test::ReadFileText(At("/profile.dat"));
+    Restart();
+    engine::FileSystem::SetCurrent(std::make_shared<UnreadableFile>(At("/profile.dat")));
+    Start(0);
+    EXPECT_EQ(Manager()->profile.coins, 0) << "the scene's values for this run";
+    EXPECT_FALSE(engine::File::Exists(At("/profile.dat.bad")));
+    EXPECT_TRUE(log.Contains("left in place"));
+    Manager()->profile.coins = 5;
+    EXPECT_FALSE(Manager()->profile.Save());
+    EXPECT_EQ(tessel::test::ReadFileText(At("/profile.dat")), saved);
+
+    Relaunch(0);
+    EXPECT_EQ(Manager()->profile.coins, 30) << "readable again: nothing was lost";
+}
+
+TEST_F(ProfileManagerTest, EachCorruptRunKeepsItsOwnCopy) {
+    Relaunch(0, [&] { tessel::test::WriteFileText(At("/profile.dat"), "first"); });
+    Relaunch(0, [&] { tessel::test::WriteFileText(At("/profile.dat"), "second"); });
+    EXPECT_EQ(tessel::test::ReadFileText(At("/profile.dat.bad")), "first");
+    EXPECT_EQ(tessel::test::ReadFileText(At("/profile.dat.bad.2")), "second");
 }
 
 }  // namespace
