@@ -1,6 +1,11 @@
 // The analytics and crash-report stand-ins: every record is kept in memory for the run and appended to
 // analytics.jsonl in the data folder, one JSON object per line.
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +27,7 @@ struct AnalyticsState {
     std::optional<DependencyStatus> status = DependencyStatus::Available;
     bool throwOnSend = false;
     bool appendFailed = false;  // logged once per run
+    bool refused = false;       // analytics.jsonl is not a regular file: not touched again this run
     std::vector<AnalyticsRecord> records;
 };
 
@@ -53,16 +59,39 @@ std::string Line(const AnalyticsRecord& r) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Opened afresh for each record, never through a link and never waiting on a pipe; a file whose last
+// line was torn (a full disk, a kill) gets the newline first, so the new record stands on its own line.
 void Append(const AnalyticsRecord& r) {
     const std::string& dir = Paths::PersistentDataPath();
-    if (dir.empty()) return;
+    if (dir.empty() || S().refused) return;
     const std::string path = dir + "/analytics.jsonl";
-    const std::string line = Line(r) + "\n";
-    bool ok = false;
-    if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
-        ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-        ok = (std::fclose(f) == 0) && ok;
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        S().refused = true;
+        Debug::LogWarning("Analytics: " + path + " is not a regular file; records are kept in memory only");
+        return;
     }
+    if (fd < 0 && errno == ELOOP) {
+        S().refused = true;
+        Debug::LogWarning("Analytics: " + path + " is a link; records are kept in memory only");
+        return;
+    }
+    std::string line = Line(r) + "\n";
+    bool ok = fd >= 0;
+    if (ok && st.st_size > 0) {
+        char last = '\n';
+        if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') line.insert(line.begin(), '\n');
+    }
+    for (std::size_t done = 0; ok && done < line.size();) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0) ok = (::close(fd) == 0) && ok;
     if (!ok && !S().appendFailed) {
         S().appendFailed = true;
         Debug::LogWarning("Analytics: could not append to " + path + "; records are kept in memory only");

@@ -8,7 +8,8 @@
 //   remote-settings.json      Cloud: the server's answer (top-level keys) and the engine's own settings
 //                             (its "engine" object); absent = offline
 //   remote-settings.cache     Cloud: the last server answer, for a later offline start (origin cached)
-//   analytics.jsonl           Analytics and Crash: one JSON object per line, appended
+//   analytics.jsonl           Analytics and Crash: one JSON object per line, appended (a link or
+//                             anything but a regular file is left alone for the run)
 //   ads.json                  Ads: fill or fail per ad-unit id, delays
 //
 // Waiting from a routine: name the operation and the wait (g++ 12 mishandles temporaries in a co_await

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -59,6 +60,38 @@ TEST_F(AnalyticsSdk, AppendFailureIsLoggedOnceAndRecordsStayInMemory) {
     EXPECT_NO_THROW(Crash::Log("x"));
     EXPECT_EQ(log.Count("could not append"), 1);
     EXPECT_EQ(AnalyticsFake::Records().size(), 2u);
+}
+
+// What stands at the file's place and is not a regular file is left alone for the run, with one line;
+// start-up does not wait on a pipe.
+TEST_F(AnalyticsSdk, ALinkOrAPipeInPlaceOfTheFileIsNotWritten) {
+    tessel::test::TempDir outside;
+    const std::string decoy = outside.path() + "/decoy.txt";
+    tessel::test::WriteFileText(decoy, "decoy\n");
+    for (const char* kind : {"symlink", "fifo"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove(JsonlPath());
+        if (std::string(kind) == "symlink") {
+            std::filesystem::create_symlink(decoy, JsonlPath());
+        } else {
+            ASSERT_EQ(::mkfifo(JsonlPath().c_str(), 0644), 0);
+        }
+        Restart();
+        log.Clear();
+        Analytics::LogEvent("a", "b", "c");
+        Crash::Log("line");
+        EXPECT_EQ(AnalyticsFake::Records().size(), 2u) << "kept in memory";
+        EXPECT_EQ(log.Count("analytics.jsonl"), 1);
+    }
+    EXPECT_EQ(tessel::test::ReadFileText(decoy), "decoy\n");
+}
+
+TEST_F(AnalyticsSdk, ARecordAfterATornLineStartsOnANewLine) {
+    tessel::test::WriteFileText(JsonlPath(), "{\"kind\":\"event\",\"name\":\"whole\"}\n{\"kind\":\"ev");
+    Analytics::LogEvent("next", "p", "v");
+    EXPECT_EQ(tessel::test::ReadFileText(JsonlPath()),
+              "{\"kind\":\"event\",\"name\":\"whole\"}\n{\"kind\":\"ev\n"
+              "{\"kind\":\"event\",\"name\":\"next\",\"param\":\"p\",\"value\":\"v\"}\n");
 }
 
 TEST_F(AnalyticsSdk, NoDataFolderKeepsRecordsInMemoryOnly) {
