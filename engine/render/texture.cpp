@@ -156,6 +156,36 @@ bool IsPng(const std::vector<uint8_t>& b) {
     return b.size() >= 8 && std::memcmp(b.data(), kMagic, 8) == 0;
 }
 
+// The frame size from a JPEG's first SOF marker (libjpeg refuses a second one), read before anything
+// is decoded: the decoder allocates the whole picture from these two numbers. False when the markers
+// end, or the scan starts, before a frame header.
+bool JpegFrameSize(const std::vector<uint8_t>& b, uint64_t& width, uint64_t& height) {
+    size_t i = 2;  // after SOI
+    while (i + 1 < b.size()) {
+        if (b[i] != 0xFF) return false;
+        const uint8_t marker = b[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        i += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        if (marker == 0xD9 || marker == 0xDA || i + 2 > b.size()) return false;
+        const size_t length = (size_t{b[i]} << 8) | b[i + 1];
+        if (length < 2) return false;
+        const bool sof =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (sof) {
+            if (length < 7 || i + 7 > b.size()) return false;
+            height = (uint64_t{b[i + 3]} << 8) | b[i + 4];
+            width = (uint64_t{b[i + 5]} << 8) | b[i + 6];
+            return true;
+        }
+        i += length;
+    }
+    return false;
+}
+
 // JPEG through SDL_image; SDL surfaces are top-first, so rows flip here. Only JPEG is handed over:
 // downloaded bytes never reach the library's other format readers.
 bool DecodeOther(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<Color32>& pixels,
@@ -164,6 +194,12 @@ bool DecodeOther(const std::vector<uint8_t>& bytes, int& width, int& height, std
         Debug::LogError("Image: not a PNG or JPEG picture");
         return false;
     }
+    uint64_t frameWidth = 0, frameHeight = 0;
+    if (!JpegFrameSize(bytes, frameWidth, frameHeight)) {
+        Debug::LogError("JPEG: bad data: no frame header before the picture data");
+        return false;
+    }
+    if (!FitsBudget(frameWidth, frameHeight, maxBytes, "JPEG")) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = rw ? IMG_LoadJPG_RW(rw) : nullptr;
     if (rw) SDL_RWclose(rw);

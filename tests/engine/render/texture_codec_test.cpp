@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -121,20 +123,84 @@ TEST_F(TextureCodec, EncodedPngRoundTripsAndStoresTheTopRowFirst) {
     SDL_FreeSurface(s);
 }
 
-TEST_F(TextureCodec, JpegDecodesWithRowZeroAtTheBottom) {
-    // Top half red, bottom half blue, as SDL (top-first) sees it.
+// A 16 x 16 JPEG: top half red, bottom half blue, as SDL (top-first) sees it.
+Bytes RedOverBlueJpeg() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
+    if (!s) return {};
     SDL_Rect top{0, 0, 16, 8}, bottom{0, 8, 16, 8};
     SDL_FillRect(s, &top, SDL_MapRGBA(s->format, 255, 0, 0, 255));
     SDL_FillRect(s, &bottom, SDL_MapRGBA(s->format, 0, 0, 255, 255));
     Bytes jpeg(1 << 16);
     SDL_RWops* rw = SDL_RWFromMem(jpeg.data(), static_cast<int>(jpeg.size()));
-    ASSERT_EQ(IMG_SaveJPG_RW(s, rw, 0, 95), 0);
-    jpeg.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    const bool saved = IMG_SaveJPG_RW(s, rw, 0, 95) == 0;
+    jpeg.resize(saved ? static_cast<size_t>(SDL_RWtell(rw)) : 0);
     SDL_RWclose(rw);
     SDL_FreeSurface(s);
+    return jpeg;
+}
 
+// The largest block asked of SDL's allocator while installed; blocks over 64 MB are refused.
+class SdlAllocationWatch {
+  public:
+    SdlAllocationWatch() {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        largest_ = 0;
+        SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, free_);
+    }
+    ~SdlAllocationWatch() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    static size_t Largest() { return largest_; }
+
+  private:
+    static bool Allowed(size_t size) {
+        largest_ = std::max(largest_, size);
+        return size <= (64u << 20);
+    }
+    static void* Malloc(size_t size) { return Allowed(size) ? malloc_(size) : nullptr; }
+    static void* Calloc(size_t n, size_t size) {
+        if (n != 0 && size > SIZE_MAX / n) return nullptr;
+        return Allowed(n * size) ? calloc_(n, size) : nullptr;
+    }
+    static void* Realloc(void* p, size_t size) { return Allowed(size) ? realloc_(p, size) : nullptr; }
+    static inline SDL_malloc_func malloc_ = nullptr;
+    static inline SDL_calloc_func calloc_ = nullptr;
+    static inline SDL_realloc_func realloc_ = nullptr;
+    static inline SDL_free_func free_ = nullptr;
+    static inline size_t largest_ = 0;
+};
+
+// The frame header's size is refused before the decoder allocates the picture it claims.
+TEST_F(TextureCodec, JpegClaimingAHugeFrameIsRefusedBeforeDecoding) {
+    Bytes jpeg = RedOverBlueJpeg();
+    ASSERT_FALSE(jpeg.empty());
+    size_t sof = 0;
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            sof = i;
+            break;
+        }
+    }
+    ASSERT_NE(sof, 0u);
+    for (const int side : {20000, 65500}) {
+        SCOPED_TRACE(side);
+        Bytes huge = jpeg;
+        huge[sof + 5] = huge[sof + 7] = static_cast<uint8_t>(side >> 8);
+        huge[sof + 6] = huge[sof + 8] = static_cast<uint8_t>(side & 0xFF);
+        log.Clear();
+        {
+            SdlAllocationWatch watch;
+            EXPECT_EQ(DecodeImage(huge, "huge"), nullptr);
+            EXPECT_LT(SdlAllocationWatch::Largest(), size_t{1} << 20);
+        }
+        EXPECT_TRUE(log.Contains("too large"));
+    }
+    const Bytes headerless = {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x08, 1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(DecodeImage(headerless, "headerless"), nullptr);
+    EXPECT_TRUE(log.Contains("no frame header"));
+}
+
+TEST_F(TextureCodec, JpegDecodesWithRowZeroAtTheBottom) {
+    const Bytes jpeg = RedOverBlueJpeg();
+    ASSERT_FALSE(jpeg.empty());
     TexturePtr t = DecodeImage(jpeg, "photo");
     ASSERT_NE(t, nullptr);
     const Color32 low = t->GetPixel32(8, 2), high = t->GetPixel32(8, 13);
