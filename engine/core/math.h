@@ -18,6 +18,11 @@ inline float Clamp(float v, float lo, float hi) {
 inline int Clamp(int v, int lo, int hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
+/// a + b held at the int range's ends instead of overflowing (stored counters count up safely).
+inline constexpr int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<int>(sum));
+}
 inline float Clamp01(float v) {
     return Clamp(v, 0.0f, 1.0f);
 }

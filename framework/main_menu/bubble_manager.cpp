@@ -1,5 +1,6 @@
 #include "framework/main_menu/bubble_manager.h"
 
+#include "engine/core/math.h"
 #include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/scene/scene.h"
@@ -24,7 +25,7 @@ namespace {
 /// analytics facade is not there, so the per-scene count stays right either way.
 int CountForEvent(const std::string& name) {
     if (AppHooks::GetCountForEvent) return AppHooks::GetCountForEvent(name);
-    const int n = PlayerPrefs::GetInt(name, 0) + 1;
+    const int n = engine::Mathf::SaturatingAdd(PlayerPrefs::GetInt(name, 0), 1);
     PlayerPrefs::SetInt(name, n);
     return n;
 }
@@ -45,7 +46,8 @@ void BubbleManager::OnInteract() {
     engine::Debug::Log("main_category =======>>> " + bubble);
     if (!PlayerPrefs::HasKey(sceneName)) {
         PlayerPrefs::SetInt(sceneName, 1);
-        const int played = PlayerPrefs::GetInt(AppConstants::PLAY_ACTIVITY_COUNT, 0) + 1;
+        const int played =
+            engine::Mathf::SaturatingAdd(PlayerPrefs::GetInt(AppConstants::PLAY_ACTIVITY_COUNT, 0), 1);
         PlayerPrefs::SetInt(AppConstants::PLAY_ACTIVITY_COUNT, played);
         engine::Debug::Log("play_activity_count =======>>> " + engine::ToString(played));
     }

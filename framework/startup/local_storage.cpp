@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/math.h"
 #include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
@@ -22,7 +23,7 @@ int LocalStorage::GetSessionCount() {
 
 void LocalStorage::IncreaseCounter(const std::string& key, int val) {
     if (key.empty()) return;
-    PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 0) + val);
+    PlayerPrefs::SetInt(key, engine::Mathf::SaturatingAdd(PlayerPrefs::GetInt(key, 0), val));
     PlayerPrefs::Save();
 }
 
@@ -39,8 +40,10 @@ void LocalStorage::UpdateDaysSinceInstalled() {
         SetCounter("DaysSinceInstalled", 0);
         return;
     }
-    int diff = DateUtils::DifferenceInTimeFromNow_SEC("InstallTimeStamp_");
-    SetCounter("DaysSinceInstalled", std::max(0, diff / 86400));
+    // In days, not through the int seconds, which run out 68 years away.
+    const double days = std::trunc(
+        (engine::Clock::UtcNow() - DateUtils::GetDateTime("InstallTimeStamp_")).TotalSeconds() / 86400.0);
+    SetCounter("DaysSinceInstalled", static_cast<int>(std::clamp(days, 0.0, double{INT32_MAX})));
 }
 
 bool LocalStorage::IsRateUsApplicable() {
@@ -49,7 +52,7 @@ bool LocalStorage::IsRateUsApplicable() {
 }
 
 void LocalStorage::SetNextRateUsCount(int n) {
-    SetCounter("RateUsCounter_", GetSessionCount() + n);
+    SetCounter("RateUsCounter_", engine::Mathf::SaturatingAdd(GetSessionCount(), n));
 }
 void LocalStorage::SetIsAppRated(int v) {
     SetCounter("hasratedapp", v);
@@ -96,7 +99,8 @@ engine::DateTime DateUtils::GetDateTime(const std::string& prefix) {
 
 int DateUtils::DifferenceInTimeFromNow_SEC(const std::string& prefix) {
     double s = (engine::Clock::UtcNow() - GetDateTime(prefix)).TotalSeconds();
-    return static_cast<int>(std::trunc(s));
+    // Held at the int range: a stamp 68 years or more away does not fit.
+    return static_cast<int>(std::clamp(std::trunc(s), double{INT32_MIN}, double{INT32_MAX}));
 }
 
 engine::DateTime DateTimeExtensions::FromUnixTime(const std::string& seconds) {

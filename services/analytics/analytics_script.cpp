@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 
+#include "engine/core/math.h"
 #include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/sdk/sdk.h"
@@ -92,7 +93,7 @@ void AnalyticsScript::CrashAndDebugEvent(const std::string& x) {
 }
 
 int AnalyticsScript::GetCountForEvent(const std::string& eventName) {
-    int n = engine::PlayerPrefs::GetInt(eventName, 0) + 1;
+    int n = engine::Mathf::SaturatingAdd(engine::PlayerPrefs::GetInt(eventName, 0), 1);
     engine::PlayerPrefs::SetInt(eventName, n);
     (void)engine::PlayerPrefs::Save();
     return n;

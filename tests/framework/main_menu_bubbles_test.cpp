@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -208,6 +209,30 @@ TEST_F(MenuBubbles, GamesStayBlackUntilTheyReportReadyOtherActivitiesFadeInAtOnc
     changer().Loaded();
     StepSeconds(1);
     EXPECT_FALSE(changer().IsOverlayOn());
+}
+
+// The menu's own counts (a scene's openings, activities played) hold at the int range's ends.
+TEST_F(MenuBubbles, CountsHoldAtTheEndsOfTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    AppHooks::GetCountForEvent = nullptr;
+    for (const int stored : {kMax, kMin}) {
+        SCOPED_TRACE(stored);
+        PlayerPrefs::SetInt("ActivityRainbow", stored);
+        PlayerPrefs::DeleteKey("GamePuzzle");
+        PlayerPrefs::SetInt(AppConstants::PLAY_ACTIVITY_COUNT, stored);
+        OpenMenu();
+        Tap(CenterOf(Bubble("Rainbow")));
+        StepSeconds(1.5);
+        ASSERT_EQ(Active(), "ActivityRainbow");
+        EXPECT_EQ(PlayerPrefs::GetInt("ActivityRainbow"), stored == kMax ? kMax : kMin + 1);
+        OpenMenu();
+        Tap(CenterOf(Bubble("Puzzle")));
+        StepSeconds(1.5);
+        ASSERT_EQ(Active(), "GamePuzzle");
+        changer().Loaded();  // the game reports ready, so the menu can be opened again
+        EXPECT_EQ(PlayerPrefs::GetInt(AppConstants::PLAY_ACTIVITY_COUNT), stored == kMax ? kMax : kMin + 1);
+    }
 }
 
 TEST_F(MenuBubbles, OneTapPerMenuVisit) {

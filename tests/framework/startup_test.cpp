@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <optional>
 
 #include "engine/platform/platform.h"
@@ -78,6 +80,62 @@ TEST_F(Startup, LaterRunsCountDaysFromTheFirstRunsStamp) {
     EXPECT_EQ(PlayerPrefs::GetInt("DaysSinceInstalled"), 4);
     Relaunch(-3);  // a clock set back never gives negative days
     EXPECT_EQ(PlayerPrefs::GetInt("DaysSinceInstalled"), 0);
+}
+
+// A stamp 68 years or more away does not fit in int seconds; the days still come out right.
+TEST_F(Startup, DaysSinceInstalledHoldsForStampsFarAway) {
+    const struct {
+        int year;
+        int days;
+    } cases[] = {{1956, 25567}, {1900, 46021}, {1, 739616}, {2096, 0}, {9999, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        PlayerPrefs::DeleteAll();
+        DateUtils::SaveDateTime(
+            "InstallTimeStamp_",
+            *engine::DateTime::FromFields(c.year, 3, 1, 12, 0, 0, 0, engine::DateTimeKind::Utc));
+        LocalStorage::UpdateDaysSinceInstalled();
+        EXPECT_EQ(LocalStorage::GetDaysSinceInstalled(), c.days);
+        EXPECT_EQ(DateUtils::DifferenceInTimeFromNow_SEC("InstallTimeStamp_") >= 0, c.days > 0);
+    }
+}
+
+// Every counter kept in the store holds at the int range's ends: no overflow, no wrap to negative.
+TEST_F(Startup, StoredCountersHoldAtTheEndsOfTheirRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* what;
+        const char* key;
+        int stored;
+        std::function<void()> count;
+        int expected;
+    } cases[] = {
+        {"session at max", "SessionCounter", kMax, [] { LocalStorage::UpdateSessionCount(); }, kMax},
+        {"session at min", "SessionCounter", kMin, [] { LocalStorage::UpdateSessionCount(); }, kMin + 1},
+        {"ads shown at max", "show_ad_count", kMax, [] { LocalStorage::IncreaseCounter("show_ad_count", 1); },
+         kMax},
+        {"a step down at min", "show_ad_count", kMin,
+         [] { LocalStorage::IncreaseCounter("show_ad_count", -1); }, kMin},
+        {"rate-us session at max", "RateUsCounter_", 0,
+         [] {
+             PlayerPrefs::SetInt("SessionCounter", kMax);
+             LocalStorage::SetNextRateUsCount(5);
+         },
+         kMax},
+        {"rate-us session at min", "RateUsCounter_", 0,
+         [] {
+             PlayerPrefs::SetInt("SessionCounter", kMin);
+             LocalStorage::SetNextRateUsCount(-5);
+         },
+         kMin},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::SetInt(c.key, c.stored);
+        c.count();
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key), c.expected);
+    }
 }
 
 TEST_F(Startup, SessionCountsOnceARunAndLaunchResetsTheMenuState) {

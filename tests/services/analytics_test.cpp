@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -147,6 +148,13 @@ TEST_F(AnalyticsFacade, CountForEventStartsAtOneAndIsStored) {
     Restart();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("session_count"), 2);
     EXPECT_EQ(AnalyticsScript::GetCountForEvent("session_count"), 3);
+}
+
+TEST_F(AnalyticsFacade, CountForEventHoldsAtTheEndsOfTheIntRange) {
+    engine::PlayerPrefs::SetInt("session_count", std::numeric_limits<int>::max());
+    EXPECT_EQ(AnalyticsScript::GetCountForEvent("session_count"), std::numeric_limits<int>::max());
+    engine::PlayerPrefs::SetInt("session_count", std::numeric_limits<int>::min());
+    EXPECT_EQ(AnalyticsScript::GetCountForEvent("session_count"), std::numeric_limits<int>::min() + 1);
 }
 
 TEST_F(AnalyticsFacade, StaysWhereItIsWhenItStarts) {
