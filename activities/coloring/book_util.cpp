@@ -1,5 +1,6 @@
 #include "activities/coloring/book_util.h"
 
+#include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
 #include "progress/profile/json_utils.h"
@@ -12,7 +13,7 @@ using engine::Debug;
 bool RefuseName(const char* where, std::string_view what, const std::string& name) {
     if (BookUtil::IsSafeName(name)) return false;
     Debug::LogError(std::string("Error::BookUtil::") + where + ":: refused " + std::string(what) + " name '" +
-                    name + "'");
+                    engine::Printable(name) + "'");
     return true;
 }
 

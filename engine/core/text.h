@@ -66,6 +66,9 @@ enum class DateFormat {
 
 // [SECTION] Casing and filtering -------------------------------------------------------------------
 
+/// The text with control bytes (below 0x20, and 0x7f) written as \xNN and '\' as "\\", so a name from
+/// outside cannot break or hide in a log line.
+[[nodiscard]] std::string Printable(std::string_view text);
 /// Only A-Z change; every other byte (UTF-8 included) is copied.
 [[nodiscard]] std::string ToUpperAscii(std::string_view text);
 /// Only a-z change; every other byte (UTF-8 included) is copied.

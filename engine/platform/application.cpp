@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/platform/platform.h"
 
@@ -51,22 +52,6 @@ void ReapChildren() {
 
 bool IsControl(unsigned char c) {
     return c < 0x20 || c == 0x7f;
-}
-
-// Control characters shown as \xNN so a refused address cannot break the log line.
-std::string Printable(const std::string& s) {
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : s) {
-        if (IsControl(c)) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
 }
 
 // The text before the first ':', lower-cased; empty when there is no ':'.

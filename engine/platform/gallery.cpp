@@ -10,8 +10,11 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render.h"
+#include "engine/storage/storage.h"
 
 namespace engine {
 namespace {
@@ -110,6 +113,11 @@ std::string WriteAtomically(const fs::path& path, const std::vector<uint8_t>& by
 
 std::string Gallery::Root() {
     if (!RootOverride()->empty()) return *RootOverride();
+    // Without a window nobody looks at the pictures folder: a headless run or a test keeps to its data.
+    if (!RenderSystem::OnScreen()) {
+        const std::string& data = Paths::PersistentDataPath();
+        return data.empty() ? std::string() : data + "/Pictures";
+    }
     const std::string home = Env("HOME");
     std::string pictures = PicturesFromUserDirs(home);
     if (!pictures.empty()) return pictures;
@@ -133,13 +141,13 @@ bool Gallery::SaveImageToGallery(const std::vector<uint8_t>& pngBytes, std::stri
     };
 
     const std::string folder = !album.empty() && album.front() == '/' ? album.substr(1) : album;
-    if (!SafeSegment(folder)) return finish(false, "refused album name '" + album + "'");
+    if (!SafeSegment(folder)) return finish(false, "refused album name '" + Printable(album) + "'");
     if (fileName.empty() || !SafeSegment(fileName))
-        return finish(false, "refused file name '" + fileName + "'");
+        return finish(false, "refused file name '" + Printable(fileName) + "'");
     if (pngBytes.empty()) return finish(false, "no image data for " + fileName);
 
     const std::string root = Root();
-    if (root.empty()) return finish(false, "no pictures folder (HOME is not set)");
+    if (root.empty()) return finish(false, "no pictures folder (no data folder, or HOME is not set)");
     const fs::path dir = folder.empty() ? fs::path(root) : fs::path(root) / folder;
     std::error_code ec;
     fs::create_directories(dir, ec);

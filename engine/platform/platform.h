@@ -161,7 +161,8 @@ class Gallery {
     static bool SaveImageToGallery(const std::vector<uint8_t>& pngBytes, std::string album,
                                    std::string fileName,
                                    std::function<void(bool ok, std::string pathOrError)> done = {});
-    /// The pictures folder in use: the one given to SetRoot, else XDG_PICTURES_DIR from
+    /// The pictures folder in use: the one given to SetRoot; else, without a window (headless runs,
+    /// tests), "Pictures" in the data folder (empty without one); else XDG_PICTURES_DIR from
     /// $XDG_CONFIG_HOME/user-dirs.dirs (~/.config when unset), else $HOME/Pictures.
     static std::string Root();
     /// Overrides the pictures folder for this run (tests); empty returns to the default.

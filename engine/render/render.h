@@ -533,6 +533,8 @@ class RenderSystem {
     /// False (logged) for sizes below 1 or when SDL fails.
     static bool UseOffscreen(int width, int height);
     static bool Active();
+    /// True when drawing to a window's renderer (UseRenderer), false headless or with none.
+    static bool OnScreen();
     /// Extra passes after the cameras (the UI's canvases); called in order with the frame's list.
     static void AddOverlayPass(std::function<void(DrawList&)> pass);
     /// The last finished frame's pixels (row 0 the bottom row). False (logged) before the first frame.

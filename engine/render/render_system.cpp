@@ -389,6 +389,10 @@ bool RenderSystem::Active() {
     return S().renderer != nullptr;
 }
 
+bool RenderSystem::OnScreen() {
+    return S().renderer != nullptr && !S().ownsRenderer;
+}
+
 void RenderSystem::AddOverlayPass(std::function<void(DrawList&)> pass) {
     if (pass) S().passes.push_back(std::move(pass));
 }

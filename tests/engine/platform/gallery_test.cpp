@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -11,6 +12,8 @@
 #include "engine/core/run.h"
 #include "engine/debug/debug.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render.h"
+#include "engine/storage/storage.h"
 #include "tests/support/files.h"
 
 namespace engine {
@@ -49,6 +52,9 @@ class GalleryTest : public ::testing::Test {
         }
     }
     void TearDown() override {
+        RenderSystem::Shutdown();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
         for (const auto& [name, value] : saved_) {
             if (value)
                 setenv(name.c_str(), value->c_str(), 1);
@@ -72,6 +78,17 @@ class GalleryTest : public ::testing::Test {
         return r;
     }
 
+    /// As a window run: drawing to a renderer the app owns (a software one here). Again after a new run.
+    void AsInAWindow() {
+        if (!surface_) surface_ = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!renderer_ && surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr);
+        RenderSystem::UseRenderer(renderer_);
+        ASSERT_TRUE(RenderSystem::OnScreen());
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
     TempDir temp_;
     const fs::path dir_{temp_.path()};
     fs::path root_;
@@ -199,6 +216,7 @@ TEST_F(GalleryTest, DefaultRootFollowsUserDirs) {
     const fs::path home = dir_ / "home";
     for (const Row& r : rows) {
         ResetRun();  // drops the root the fixture set
+        AsInAWindow();
         fs::remove_all(home);
         fs::create_directories(home / ".config");
         setenv("HOME", home.c_str(), 1);
@@ -218,16 +236,44 @@ TEST_F(GalleryTest, ConfigHomeAndOverride) {
     WriteFileText(config / "user-dirs.dirs", "XDG_PICTURES_DIR=\"/from/config/home\"\n");
     setenv("HOME", (dir_ / "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    AsInAWindow();
     EXPECT_EQ(Gallery::Root(), root_.string());  // the override wins
     Gallery::SetRoot("");
     EXPECT_EQ(Gallery::Root(), "/from/config/home");
     Gallery::SetRoot("/elsewhere");
     ResetRun();
+    AsInAWindow();
     EXPECT_EQ(Gallery::Root(), "/from/config/home");
+}
+
+// Without a window (headless runs, tests) nothing is written outside the data folder.
+TEST_F(GalleryTest, WithoutAWindowPicturesStayInTheDataFolder) {
+    ResetRun();
+    setenv("HOME", (dir_ / "home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    Paths::SetPersistentDataPath((dir_ / "data").string());
+    EXPECT_EQ(Gallery::Root(), (dir_ / "data" / "Pictures").string());
+    Result res = Save("png", "/Tessel_World", "a.png");
+    EXPECT_TRUE(res.ok);
+    EXPECT_EQ(res.text, (dir_ / "data" / "Pictures" / "Tessel_World" / "a.png").string());
+    EXPECT_FALSE(fs::exists(dir_ / "home"));
+    Paths::SetPersistentDataPath("");
+    EXPECT_EQ(Gallery::Root(), "");
+    EXPECT_FALSE(Save("png", "/Tessel_World", "b.png").ok);
+    AsInAWindow();
+    EXPECT_EQ(Gallery::Root(), (dir_ / "home" / "Pictures").string()) << "a window keeps the user's folder";
+}
+
+TEST_F(GalleryTest, RefusedNamesAreLoggedEscaped) {
+    LogCapture log;
+    EXPECT_FALSE(Save("x", "/Tessel", std::string("a\0b\n.png", 8)).ok);
+    EXPECT_TRUE(log.Contains("refused file name 'a\\x00b\\x0a.png'"));
+    for (const LogLine& line : log.Lines()) EXPECT_EQ(line.text.find('\0'), std::string::npos);
 }
 
 TEST_F(GalleryTest, NoHomeMeansNoPicturesFolder) {
     ResetRun();
+    AsInAWindow();
     unsetenv("HOME");
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(Gallery::Root(), "");
