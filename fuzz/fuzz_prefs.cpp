@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "engine/core/run.h"
 #include "engine/debug/debug.h"
@@ -12,10 +13,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string dir = [] {
         engine::Debug::SetStderr(false);
-        std::string d = (std::filesystem::temp_directory_path() / "tessel-fuzz-prefs").string();
-        std::filesystem::create_directories(d);
-        return d;
+        return (std::filesystem::temp_directory_path() / "tessel-fuzz-prefs").string();
     }();
+    // A fresh folder per input: set-aside copies are never replaced, so they would pile up.
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
     engine::ResetRun();
     engine::Paths::SetPersistentDataPath(dir);
     {
