@@ -1,6 +1,4 @@
 // tessel-world: the app in a window (SDL2), or headless for tests and scripted runs.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,13 +8,11 @@
 #include <string_view>
 
 #include "content/content.h"
-#include "engine/audio/audio.h"
 #include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/input/input.h"
 #include "engine/net/net.h"
-#include "engine/platform/platform.h"
-#include "engine/render/render.h"
+#include "engine/platform/window.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "engine/time/time.h"
@@ -157,203 +153,6 @@ void StartFirstScene(engine::Engine& e) {
     e.LoadFirstScene(content::kLaunchScene);
 }
 
-engine::KeyCode MapKey(SDL_Keycode k) {
-    using engine::KeyCode;
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
-    switch (k) {
-        case SDLK_ESCAPE:
-            return KeyCode::Escape;
-        case SDLK_AC_BACK:
-            return KeyCode::Escape;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        case SDLK_RETURN:
-            return KeyCode::Return;
-        case SDLK_BACKSPACE:
-            return KeyCode::Backspace;
-        case SDLK_TAB:
-            return KeyCode::Tab;
-        case SDLK_DELETE:
-            return KeyCode::Delete;
-        case SDLK_UP:
-            return KeyCode::UpArrow;
-        case SDLK_DOWN:
-            return KeyCode::DownArrow;
-        case SDLK_LEFT:
-            return KeyCode::LeftArrow;
-        case SDLK_RIGHT:
-            return KeyCode::RightArrow;
-        case SDLK_LSHIFT:
-            return KeyCode::LeftShift;
-        case SDLK_RSHIFT:
-            return KeyCode::RightShift;
-        case SDLK_LCTRL:
-            return KeyCode::LeftControl;
-        case SDLK_RCTRL:
-            return KeyCode::RightControl;
-        case SDLK_LALT:
-            return KeyCode::LeftAlt;
-        case SDLK_RALT:
-            return KeyCode::RightAlt;
-        default:
-            return KeyCode::None;
-    }
-}
-
-int RunHeadless(engine::Engine& e, const Options& o, engine::InputScript* script) {
-    const double dt = o.fixedDt.value_or(1.0 / 60.0);
-    if (!engine::RenderSystem::UseOffscreen(o.width, o.height))
-        engine::Debug::LogError("Headless: no off-screen surface; frames are not drawn");
-    StartFirstScene(e);
-    long frame = 0;
-    while (!engine::Application::IsQuitRequested()) {
-        if (o.frames && frame >= *o.frames) break;
-        // Events due by the time of the coming frame land in it.
-        if (script) script->Feed(engine::Time::realtimeSinceStartupAsDouble() + dt);
-        e.Step(dt);
-        ++frame;
-    }
-    if (!o.screenshot.empty() && !engine::RenderSystem::SaveScreenshot(o.screenshot)) return 1;
-    engine::RenderSystem::Shutdown();
-    return engine::Application::QuitExitCode();
-}
-
-int RunWindow(engine::Engine& e, const Options& o, engine::InputScript* script) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "tessel-world: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("Tessel World", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          o.width, o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        std::fprintf(stderr, "tessel-world: cannot open a window: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    engine::Audio::UseMixer();
-    if (renderer) {
-        engine::RenderSystem::UseRenderer(renderer);
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        engine::Input::SetScreenSize(w, h);
-    }
-    StartFirstScene(e);
-    engine::Application::SetMoveToBackHandler([window] {
-        SDL_MinimizeWindow(window);
-        return true;
-    });
-
-    // Window points to drawing pixels (they differ on high-density screens), with y from the bottom.
-    auto pointer = [&](int x, int y) {
-        int w = 1, h = 1, pw = 1, ph = 1;
-        SDL_GetWindowSize(window, &w, &h);
-        if (renderer)
-            SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        else
-            pw = w, ph = h;
-        float sx = static_cast<float>(pw) / static_cast<float>(std::max(w, 1));
-        float sy = static_cast<float>(ph) / static_cast<float>(std::max(h, 1));
-        return engine::Vector2{static_cast<float>(x) * sx,
-                               static_cast<float>(ph) - 1 - static_cast<float>(y) * sy};
-    };
-    bool mouseDown = false;
-    // Leaving the window (minimised or focus lost) is the app going to the background: one pause
-    // notice each way, however many window events say so.
-    bool paused = false;
-    auto setPaused = [&](bool p) {
-        if (p == paused) return;
-        paused = p;
-        e.SetFocused(!p);
-        e.SetPaused(p);
-        engine::Application::SetPaused(p);
-    };
-    Uint64 last = SDL_GetPerformanceCounter();
-    long frame = 0;
-    while (!engine::Application::IsQuitRequested()) {
-        if (o.frames && frame >= *o.frames) break;
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            switch (ev.type) {
-                case SDL_QUIT:
-                    engine::Application::Quit();
-                    break;
-                case SDL_KEYDOWN:
-                    if (ev.key.repeat) break;
-                    if (ev.key.keysym.sym == SDLK_F11) {
-                        bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    }
-                    if (auto k = MapKey(ev.key.keysym.sym); k != engine::KeyCode::None)
-                        engine::Input::QueueKeyDown(k);
-                    break;
-                case SDL_KEYUP:
-                    if (auto k = MapKey(ev.key.keysym.sym); k != engine::KeyCode::None)
-                        engine::Input::QueueKeyUp(k);
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (ev.button.button == SDL_BUTTON_LEFT) {
-                        mouseDown = true;
-                        engine::Input::QueuePointerDown(pointer(ev.button.x, ev.button.y));
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    // The mouse is one finger: no hover, only drags.
-                    if (mouseDown) engine::Input::QueuePointerMove(pointer(ev.motion.x, ev.motion.y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (ev.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                        mouseDown = false;
-                        engine::Input::QueuePointerUp(pointer(ev.button.x, ev.button.y));
-                    }
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        int w = 0, h = 0;
-                        SDL_GetRendererOutputSize(renderer, &w, &h);
-                        engine::Input::SetScreenSize(w, h);
-                    } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                               ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                        setPaused(true);
-                    else if (ev.window.event == SDL_WINDOWEVENT_RESTORED ||
-                             ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                        setPaused(false);
-                    break;
-                default:
-                    break;
-            }
-        }
-        Uint64 now = SDL_GetPerformanceCounter();
-        double measured =
-            static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-        last = now;
-        double dt = o.fixedDt.value_or(measured);
-        if (script) script->Feed(engine::Time::realtimeSinceStartupAsDouble() + dt);
-        e.Step(dt);
-        ++frame;
-
-        int fps = engine::Application::targetFrameRate > 0 ? *engine::Application::targetFrameRate : 60;
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
-                       static_cast<double>(SDL_GetPerformanceFrequency());
-        double wait = 1.0 / fps - spent;
-        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-    }
-    if (!o.screenshot.empty()) engine::RenderSystem::SaveScreenshot(o.screenshot);
-    engine::RenderSystem::Shutdown();
-    engine::Audio::Shutdown();
-    if (renderer) SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return engine::Application::QuitExitCode();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -395,8 +194,15 @@ int main(int argc, char** argv) {
             engine::Net::UseFake(true);
             engine::FakeWeb::SetReachable(false);
         }
-        code = o.headless ? RunHeadless(e, o, hasScript ? &script : nullptr)
-                          : RunWindow(e, o, hasScript ? &script : nullptr);
+        engine::FrameLoopOptions loop;
+        loop.frames = o.frames;
+        loop.fixedDt = o.fixedDt;
+        loop.screenshot = o.screenshot;
+        loop.width = o.width;
+        loop.height = o.height;
+        loop.script = hasScript ? &script : nullptr;
+        loop.startFirstScene = [&e] { StartFirstScene(e); };
+        code = o.headless ? engine::RunHeadless(e, loop) : engine::RunWindow(e, loop);
         e.Quit();
     }
     engine::Debug::SetFile("");

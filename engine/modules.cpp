@@ -28,6 +28,7 @@ void InstallModules(Engine& engine) {
     // Stopwatches follow the run's real time, so headless runs time prompts by frames, not by the host.
     Clock::SetMonotonicSource([] { return Time::realtimeSinceStartupAsDouble(); });
     Input::SetScreenSize(c.screenWidth, c.screenHeight);
+    InputScript::SetObjectLocator(&ScreenCenterOfObject);
     engine.AddPhaseHook(FramePhase::WebPolls, [] {
         Net::Poll();
         sdk::Poll();

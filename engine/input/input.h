@@ -20,6 +20,8 @@
 // [SECTION] Screen
 // [SECTION] Input
 // [SECTION] Scripted input
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -238,18 +240,20 @@ class Input {
 /// One line of an input script.
 struct ScriptEvent {
     double at = 0;  ///< seconds on the clock given to InputScript::Feed
-    enum Kind { Tap, Press, Move, Release, Back };
+    enum Kind { Tap, Press, Move, Release, Back, TapObject };
     Kind kind = Tap;
-    Vector2 pos;   ///< pixels from the bottom left; unused for Back
-    int line = 0;  ///< 1-based line in the script text
+    Vector2 pos;         ///< pixels from the bottom left; unused for Back and TapObject
+    std::string object;  ///< TapObject only: the object's path ("BubbleStrip/Content/Puzzle")
+    int line = 0;        ///< 1-based line in the script text
 };
 
 /// Parses a script: one event per line,
 ///   at SECONDS tap X Y | at SECONDS press X Y | at SECONDS move X Y | at SECONDS release X Y |
-///   at SECONDS key back
+///   at SECONDS key back | at SECONDS tap-object PATH
 /// SECONDS >= 0 and never less than the line before; X Y in pixels from the bottom left; '.' decimals
-/// whatever the locale. Blank lines and lines starting with '#' are comments. On the first bad line
-/// returns false, sets `error` to a message naming the line number, logs it, and leaves `out` as it was.
+/// whatever the locale. PATH names an object as ScreenCenterOfObject takes it. Blank lines and lines starting
+/// with '#' are comments. On the first bad line returns false, sets `error` to a message naming the line
+/// number, logs it, and leaves `out` as it was.
 [[nodiscard]] bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std::string& error);
 
 /// Plays parsed events into Input on finger 0.
@@ -258,8 +262,15 @@ struct ScriptEvent {
 /// frame and the release frame each see it; back is Escape down then up the same way. The event after a
 /// tap or back comes no sooner than the frame after the release, never with it. Press, move and release are
 /// queued as they come due, so a press and release written at the same time land in one frame.
+/// A tap-object is a tap at the object's on-screen centre, looked up when it comes due; when the lookup
+/// fails the script stops there with error() set (and logged).
 class InputScript {
   public:
+    /// The on-screen centre (pixels from the bottom left) of the object at a path, or empty with the
+    /// reason in the string. Input sits below the UI, so the composition root installs the lookup.
+    using ObjectLocator = std::function<std::optional<Vector2>(std::string_view path, std::string* why)>;
+    static void SetObjectLocator(ObjectLocator locator);
+
     InputScript() = default;
     explicit InputScript(std::vector<ScriptEvent> events);
 
@@ -268,11 +279,14 @@ class InputScript {
     void Feed(double now);
     /// Every event and every pending release has been queued.
     [[nodiscard]] bool Done() const;
+    /// Why the script stopped early ("input script line 3: ..."); empty while it plays.
+    [[nodiscard]] const std::string& error() const { return error_; }
     [[nodiscard]] const std::vector<ScriptEvent>& events() const { return events_; }
 
   private:
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
+    std::string error_;
     // A tap or back waiting for its second half, and the frame serial its first half went in.
     enum class Pending { None, TapRelease, BackUp, Gap };
     Pending pending_ = Pending::None;

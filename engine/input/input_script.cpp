@@ -35,6 +35,13 @@ std::string Quote(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
+InputScript::ObjectLocator& Locator() {
+    static InputScript::ObjectLocator locator;
+    static const bool registered = (OnNewRun([] { locator = nullptr; }), true);
+    (void)registered;
+    return locator;
+}
+
 }  // namespace
 
 bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std::string& error) {
@@ -57,7 +64,10 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
         const auto tokens = Tokens(line);
         if (tokens.empty() || tokens[0].front() == '#') continue;
         if (tokens[0] != "at" || tokens.size() < 3)
-            return fail("expected 'at SECONDS tap|press|move|release X Y' or 'at SECONDS key back'");
+            return fail(
+                "expected 'at SECONDS tap|press|move|release X Y', 'at SECONDS tap-object PATH' or 'at "
+                "SECONDS "
+                "key back'");
 
         ScriptEvent e;
         e.line = lineNo;
@@ -70,6 +80,10 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
         if (kind == "key") {
             if (tokens.size() != 4 || tokens[3] != "back") return fail("expected 'key back'");
             e.kind = ScriptEvent::Back;
+        } else if (kind == "tap-object") {
+            if (tokens.size() != 4) return fail("expected one object path after 'tap-object'");
+            e.kind = ScriptEvent::TapObject;
+            e.object = std::string(tokens[3]);
         } else {
             if (kind == "tap")
                 e.kind = ScriptEvent::Tap;
@@ -97,6 +111,10 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
 
 InputScript::InputScript(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
 
+void InputScript::SetObjectLocator(ObjectLocator locator) {
+    Locator() = std::move(locator);
+}
+
 void InputScript::Feed(double now) {
     for (;;) {
         const long serial = Input::FrameSerial();
@@ -119,13 +137,26 @@ void InputScript::Feed(double now) {
             case Pending::None:
                 break;
         }
-        if (next_ >= events_.size() || events_[next_].at > now) return;
+        if (!error_.empty() || next_ >= events_.size() || events_[next_].at > now) return;
         const ScriptEvent& e = events_[next_++];
+        Vector2 tapAt = e.pos;
+        if (e.kind == ScriptEvent::TapObject) {
+            std::string why = "no object lookup is installed";
+            std::optional<Vector2> centre = Locator() ? Locator()(e.object, &why) : std::nullopt;
+            if (!centre) {
+                error_ = "input script line " + std::to_string(e.line) + ": cannot tap " + Quote(e.object) +
+                         ": " + why;
+                Debug::LogError(error_);
+                return;
+            }
+            tapAt = *centre;
+        }
         switch (e.kind) {
             case ScriptEvent::Tap:
-                Input::QueuePointerDown(e.pos, 0);
+            case ScriptEvent::TapObject:
+                Input::QueuePointerDown(tapAt, 0);
                 pending_ = Pending::TapRelease;
-                pendingPos_ = e.pos;
+                pendingPos_ = tapAt;
                 pendingSerial_ = serial;
                 break;
             case ScriptEvent::Press:
@@ -147,7 +178,8 @@ void InputScript::Feed(double now) {
 }
 
 bool InputScript::Done() const {
-    return next_ >= events_.size() && (pending_ == Pending::None || pending_ == Pending::Gap);
+    return error_.empty() && next_ >= events_.size() &&
+           (pending_ == Pending::None || pending_ == Pending::Gap);
 }
 
 }  // namespace engine

@@ -539,12 +539,19 @@ class RenderSystem {
     static void AddOverlayPass(std::function<void(DrawList&)> pass);
     /// The last finished frame's pixels (row 0 the bottom row). False (logged) before the first frame.
     static bool ReadFrame(int& width, int& height, std::vector<Color32>& pixels);
-    /// Writes the last frame as a PNG, atomically. False (logged) on failure.
-    static bool SaveScreenshot(const std::string& path);
+    /// Writes the last frame as a PNG, atomically. False (logged, and the logged line in `why`) on failure.
+    static bool SaveScreenshot(const std::string& path, std::string* why = nullptr);
     /// Runs the frame's draw; the frame loop calls it in the render phase.
     static void RenderFrame();
     /// Frames drawn to the screen in this run.
     static int FrameCount();
+    /// When on, a render phase whose screen would show exactly what the last drawn frame shows (same
+    /// quads, textures at the same versions, clears, size and debug GUI) draws and presents nothing,
+    /// so an idle window costs next to nothing. Off at the start of a run (headless frames and
+    /// screenshots draw every frame); the window backend turns it on.
+    static void SetRedrawOnlyOnChange(bool on);
+    /// The next render phase draws whatever it shows (the window was exposed or resized).
+    static void RequestRedraw();
     /// Releases SDL resources (at the end of the run).
     static void Shutdown();
 };

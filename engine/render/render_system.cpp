@@ -12,9 +12,11 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/debug/debug.h"
+#include "engine/debug/gui.h"
 #include "engine/debug/imgui_overlay.h"
 #include "engine/input/input.h"
 #include "engine/render/render.h"
@@ -54,6 +56,9 @@ struct State {
     std::vector<std::function<void(DrawList&)>> passes;
     int frames = 0;
     bool hasFrame = false;
+    bool redrawOnlyOnChange = false;
+    bool redraw = false;          // the next frame is drawn whatever it shows
+    uint64_t drawnSignature = 0;  // of the last frame drawn
     // Read-back of the last frame, filled on demand.
     int readFrame = -1;
     std::vector<Color32> readPixels;
@@ -92,6 +97,7 @@ const bool g_runReset = [] {
         ReleaseSdl();
         S().passes.clear();
         S().frames = 0;
+        S().redrawOnlyOnChange = false;
         S().width = S().height = 0;
     });
     return true;
@@ -356,6 +362,76 @@ void PruneDeadTextures() {
     std::erase_if(s.baked, [](const auto& e) { return e.second.material.expired(); });
 }
 
+// One clear (when it has one) and its quads, drawn in order.
+struct ScreenLayer {
+    std::optional<Color> clear;
+    DrawList list;
+};
+
+// FNV-1a over what reaches the screen: every quad's geometry, colours, clip, texture and material (with
+// their versions, so painted pixels count), the clears, the size and the debug GUI's items.
+class Signature {
+  public:
+    template <class T>
+    void Add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Bytes(&value, sizeof value);
+    }
+    void Add(const std::string& text) {
+        Add(text.size());
+        Bytes(text.data(), text.size());
+    }
+    void AddTexture(const Texture2D* t) {
+        Add(reinterpret_cast<uintptr_t>(t));
+        Add(t ? t->version() : 0);
+    }
+    uint64_t value() const { return hash_; }
+
+  private:
+    void Bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+    }
+    uint64_t hash_ = 14695981039346656037ull;
+};
+
+uint64_t FrameSignature(const std::vector<ScreenLayer>& layers, int width, int height) {
+    Signature sig;
+    sig.Add(width);
+    sig.Add(height);
+    for (const ScreenLayer& layer : layers) {
+        sig.Add(layer.clear.has_value());
+        if (layer.clear) sig.Add(*layer.clear);
+        sig.Add(layer.list.quads().size());
+        for (const Quad& q : layer.list.quads()) {
+            sig.AddTexture(q.texture.get());
+            sig.Add(q.corners);
+            sig.Add(q.uvs);
+            sig.Add(q.color);
+            sig.Add(q.clip.has_value());
+            if (q.clip) sig.Add(*q.clip);
+            sig.Add(q.cornerColors.has_value());
+            if (q.cornerColors) sig.Add(*q.cornerColors);
+            const Material* m = q.material.get();
+            sig.Add(reinterpret_cast<uintptr_t>(m));
+            if (!m) continue;
+            sig.Add(m->color);
+            sig.Add(m->shader);
+            for (const auto& [slot, t] : m->textures()) sig.AddTexture(t.get());
+        }
+    }
+    for (const GuiItem& item : Gui::Items()) {
+        sig.Add(item.kind);
+        sig.Add(item.rect);
+        sig.Add(item.text);
+        sig.Add(item.depth);
+        sig.Add(item.style.fontSize);
+        sig.Add(item.style.textColor);
+        sig.Add(item.style.name);
+    }
+    return sig.value();
+}
+
 }  // namespace
 
 void RenderSystem::UseRenderer(SDL_Renderer* renderer) {
@@ -421,15 +497,17 @@ void RenderSystem::RenderFrame() {
                     SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
                 if (s.frameTarget) SDL_SetTextureBlendMode(s.frameTarget, SDL_BLENDMODE_NONE);
                 s.frameTargetW = w, s.frameTargetH = h;
+                s.redraw = true;
             }
-            if (s.frameTarget) SDL_SetRenderTarget(s.renderer, s.frameTarget);
         }
         s.width = w, s.height = h;
     }
     // A minimised window has no pixels to draw; target cameras still draw.
     const bool screen = s.renderer && w > 0 && h > 0;
 
-    bool screenCleared = false;
+    // Everything the screen shows is gathered first; it is drawn only when it differs from what the
+    // last drawn frame showed (or always, unless told otherwise).
+    std::vector<ScreenLayer> layers;
     for (const Ref<Camera>& ref : cameras) {
         Camera* cam = ref.Get();
         if (!cam || !cam->isActiveAndEnabled()) continue;
@@ -441,32 +519,38 @@ void RenderSystem::RenderFrame() {
             list.worldToPixels = detail::WorldToPixelsFor(*cam, list.targetWidth, list.targetHeight);
             detail::DrawRenderers(detail::CollectRenderers(*cam), list, *cam);
             target->DrawQuads(list);
-        } else {
-            if (!screen) continue;
-            if (cam->clearColor || !screenCleared)
-                ClearScreen(cam->clearColor ? cam->backgroundColor : Color::black());
-            screenCleared = true;
+        } else if (screen) {
+            ScreenLayer& layer = layers.emplace_back();
+            if (cam->clearColor || layers.size() == 1)
+                layer.clear = cam->clearColor ? cam->backgroundColor : Color::black();
             list.targetWidth = w, list.targetHeight = h;
             list.worldToPixels = detail::WorldToPixelsFor(*cam, w, h);
             detail::DrawRenderers(detail::CollectRenderers(*cam), list, *cam);
-            Submitter submit(w, h);
-            for (const Quad& q : list.quads()) submit.Add(q);
+            layer.list = std::move(list);
         }
         if (cam->onPostRender) Guarded("onPostRender", [&] { cam->onPostRender(*cam); });
     }
 
-    if (!screen) {
-        if (s.renderer && s.frameTarget) SDL_SetRenderTarget(s.renderer, nullptr);
-        return;
-    }
-    if (!screenCleared) ClearScreen(Color::black());
+    if (!screen) return;
+    if (layers.empty()) layers.emplace_back().clear = Color::black();
     for (size_t i = 0; i < s.passes.size(); ++i) {
         DrawList list;
         list.targetWidth = w, list.targetHeight = h;
         list.worldToPixels = [](Vector3 p) { return Vector2(p); };
         Guarded("an overlay pass", [&] { s.passes[i](list); });
+        layers.emplace_back().list = std::move(list);
+    }
+
+    const uint64_t signature = FrameSignature(layers, w, h);
+    if (s.redrawOnlyOnChange && s.hasFrame && !s.redraw && signature == s.drawnSignature) return;
+    s.redraw = false;
+    s.drawnSignature = signature;
+
+    if (s.frameTarget) SDL_SetRenderTarget(s.renderer, s.frameTarget);
+    for (const ScreenLayer& layer : layers) {
+        if (layer.clear) ClearScreen(*layer.clear);
         Submitter submit(w, h);
-        for (const Quad& q : list.quads()) submit.Add(q);
+        for (const Quad& q : layer.list.quads()) submit.Add(q);
     }
     SDL_RenderSetClipRect(s.renderer, nullptr);
     // The debug GUI goes on the frame itself, so read-back and screenshots show it too.
@@ -482,6 +566,15 @@ void RenderSystem::RenderFrame() {
         SDL_RenderFlush(s.renderer);
     }
     PruneDeadTextures();
+}
+
+void RenderSystem::SetRedrawOnlyOnChange(bool on) {
+    S().redrawOnlyOnChange = on;
+    S().redraw = true;
+}
+
+void RenderSystem::RequestRedraw() {
+    S().redraw = true;
 }
 
 bool RenderSystem::ReadFrame(int& width, int& height, std::vector<Color32>& pixels) {
@@ -502,16 +595,20 @@ bool RenderSystem::ReadFrame(int& width, int& height, std::vector<Color32>& pixe
     return true;
 }
 
-bool RenderSystem::SaveScreenshot(const std::string& path) {
+bool RenderSystem::SaveScreenshot(const std::string& path, std::string* why) {
+    auto fail = [&](std::string line) {
+        Debug::LogError(line);
+        if (why) *why = std::move(line);
+        return false;
+    };
     int w = 0, h = 0;
     std::vector<Color32> pixels;
-    if (!ReadFrame(w, h, pixels)) {
-        Debug::LogError("RenderSystem::SaveScreenshot: no frame to save to " + path);
-        return false;
-    }
+    if (!ReadFrame(w, h, pixels)) return fail("RenderSystem::SaveScreenshot: no frame to save to " + path);
     const std::vector<uint8_t> png = EncodePng(w, h, pixels);
-    if (png.empty()) return false;
-    return File::WriteAllBytes(path, png).Ok();
+    if (png.empty()) return fail("RenderSystem::SaveScreenshot: cannot encode the frame for " + path);
+    const WriteResult written = File::WriteAllBytes(path, png);
+    if (!written.Ok() && why) *why = written.message;  // already logged by the write
+    return written.Ok();
 }
 
 void RenderSystem::Shutdown() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ TEST_F(InputScriptTest, ParsesEveryEventKind) {
         "at 0.5 press 1.5 -2\r\n"
         "\tat   0.75\tmove 3 4  \n"
         "at 0.75 release 1e2 0.25\n"
-        "at 12 key back";
+        "at 12 key back\n"
+        "at 12 tap-object Strip/Content/Puzzle";
     std::vector<ScriptEvent> events;
     std::string error;
     ASSERT_TRUE(ParseInputScript(text, events, error)) << error;
@@ -38,11 +40,12 @@ TEST_F(InputScriptTest, ParsesEveryEventKind) {
         ScriptEvent::Kind kind;
         Vector2 pos;
         int line;
+        std::string object = {};
     };
     const std::vector<Want> want = {
         {0, ScriptEvent::Tap, {10, 20}, 3},   {0.5, ScriptEvent::Press, {1.5f, -2}, 5},
         {0.75, ScriptEvent::Move, {3, 4}, 6}, {0.75, ScriptEvent::Release, {100, 0.25f}, 7},
-        {12, ScriptEvent::Back, {0, 0}, 8},
+        {12, ScriptEvent::Back, {0, 0}, 8},   {12, ScriptEvent::TapObject, {0, 0}, 9, "Strip/Content/Puzzle"},
     };
     ASSERT_EQ(events.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
@@ -50,6 +53,7 @@ TEST_F(InputScriptTest, ParsesEveryEventKind) {
         EXPECT_EQ(events[i].kind, want[i].kind) << i;
         EXPECT_EQ(events[i].pos, want[i].pos) << i;
         EXPECT_EQ(events[i].line, want[i].line) << i;
+        EXPECT_EQ(events[i].object, want[i].object) << i;
     }
 }
 
@@ -87,6 +91,8 @@ TEST_F(InputScriptTest, RefusesMalformedLinesNamingTheLine) {
         {"at 1 key", 1, "expected 'key back'"},
         {"at 1 key enter", 1, "expected 'key back'"},
         {"at 1 key back now", 1, "expected 'key back'"},
+        {"at 1 tap-object", 1, "expected one object path after 'tap-object'"},
+        {"at 1 tap-object Menu/Play now", 1, "expected one object path after 'tap-object'"},
         {"at 2 tap 1 1\n\nat 1 tap 1 1", 3, "before the line above"},
     };
     for (const Row& r : rows) {
@@ -170,6 +176,39 @@ TEST_F(InputScriptTest, PlaysTapBackAndDragOverTime) {
     EXPECT_TRUE(seen[release].mouseUp);
     EXPECT_EQ(seen[release].mouse, Vector2(8, 9));
     EXPECT_EQ(seen[release + 1].touches, 0);
+}
+
+TEST_F(InputScriptTest, TapsAnObjectAtItsCentreAndStopsAtOneItCannotFind) {
+    std::vector<std::string> asked;
+    InputScript::SetObjectLocator([&](std::string_view path, std::string* why) -> std::optional<Vector2> {
+        asked.emplace_back(path);
+        if (path == "Menu/Play") return Vector2{300, 200};
+        *why = "'" + std::string(path) + "' is off screen";
+        return std::nullopt;
+    });
+    InputScript script = Parsed(
+        "at 0.5 tap-object Menu/Play\n"
+        "at 1.0 tap-object Menu/Far\n"
+        "at 1.5 tap 1 1\n");
+    LogCapture log;
+    const auto seen = Play(script, 120);
+    const int tap = FirstFrameAt(seen, 0.5);
+    EXPECT_TRUE(seen[tap].mouseDown);
+    EXPECT_EQ(seen[tap].mouse, Vector2(300, 200));
+    EXPECT_TRUE(seen[tap + 1].mouseUp);
+    // Looked up when due, once each; nothing after the failed line plays.
+    EXPECT_EQ(asked, (std::vector<std::string>{"Menu/Play", "Menu/Far"}));
+    for (int i = tap + 2; i < static_cast<int>(seen.size()); ++i) EXPECT_FALSE(seen[i].mouseHeld) << i;
+    EXPECT_FALSE(script.Done());
+    EXPECT_EQ(script.error(), "input script line 2: cannot tap 'Menu/Far': 'Menu/Far' is off screen");
+    EXPECT_TRUE(log.Contains(script.error()));
+}
+
+TEST_F(InputScriptTest, TapObjectWithoutALookupIsAnError) {
+    InputScript script = Parsed("at 0 tap-object Menu/Play\n");
+    LogCapture log;
+    Play(script, 2);
+    EXPECT_NE(script.error().find("no object lookup is installed"), std::string::npos) << script.error();
 }
 
 TEST_F(InputScriptTest, TapNeverCollapsesIntoOneFrame) {
