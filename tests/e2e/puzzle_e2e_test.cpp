@@ -5,7 +5,6 @@
 // profile.dat and a puzzle score 5 higher in puzzle.dat.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,23 +25,12 @@ using Norv::Tessel::Profile::BinaryUtils;
 
 const std::string kScript = std::string(TESSEL_SOURCE_DIR) + "/tests/e2e/scripts/puzzle_round.txt";
 
-/// The seed and the frame count the script's first line names ("# seed N frames F").
-struct Header {
-    int seed = -1;
-    int frames = -1;
-};
-Header ReadHeader(const std::string& text) {
-    Header h;
-    if (std::sscanf(text.c_str(), "# seed %d frames %d", &h.seed, &h.frames) != 2) return {};
-    return h;
-}
-
 class PuzzleEndToEnd : public tessel::test::PuzzleTest {
   protected:
     void SetUp() override {
         PuzzleTest::SetUp();
         text = tessel::test::ReadFileText(kScript);
-        header = ReadHeader(text);
+        header = tessel::test::ReadScriptHeader(text);
         ASSERT_GT(header.frames, 0) << "the script starts with \"# seed N frames F\"";
         std::string error;
         ASSERT_TRUE(engine::ParseInputScript(text, events, error)) << error;
@@ -63,7 +51,7 @@ class PuzzleEndToEnd : public tessel::test::PuzzleTest {
     }
 
     std::string text;
-    Header header;
+    tessel::test::ScriptHeader header;
     std::vector<engine::ScriptEvent> events;
 };
 
@@ -93,9 +81,7 @@ TEST_F(PuzzleEndToEnd, TheAppRunOfTheScriptEarnsFiveCoinsAndFivePoints) {
     const int score = Profiles().puzzle.score;
 
     tessel::test::TempDir d;
-    ASSERT_EQ(tessel::test::RunApp({"--headless", "--seed", std::to_string(header.seed), "--frames",
-                                    std::to_string(header.frames), "--script", kScript, "--data", d.path()}),
-              0);
+    ASSERT_EQ(tessel::test::RunScript(kScript, text, d.path()), 0);
     Norv::Tessel::Profile::ProfileClass profile;
     profile.coins = -1;
     ASSERT_TRUE(BinaryUtils::Load(d.path() + "/profile.dat", profile));

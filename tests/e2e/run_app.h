@@ -1,10 +1,11 @@
 #pragma once
 // Runs the built tessel-world with arguments, output discarded, and answers its exit code. Runs are
-// offline: tests never reach the real network.
+// offline: tests never reach the real network. Also reads the first line of a committed round script.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,26 @@ inline int RunApp(std::vector<std::string> args) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// The seed and the frame count a round script's first line names ("# seed N frames F"); -1 without.
+struct ScriptHeader {
+    int seed = -1;
+    int frames = -1;
+};
+inline ScriptHeader ReadScriptHeader(const std::string& text) {
+    ScriptHeader h;
+    if (std::sscanf(text.c_str(), "# seed %d frames %d", &h.seed, &h.frames) != 2) return {};
+    return h;
+}
+
+/// Plays a round script through `tessel-world --headless` on the data folder, with the seed and the
+/// frame count its first line names; the exit code, or -1 when the script has no such line.
+inline int RunScript(const std::string& script, const std::string& text, const std::string& dataDir) {
+    const ScriptHeader h = ReadScriptHeader(text);
+    if (h.frames <= 0) return -1;
+    return RunApp({"--headless", "--seed", std::to_string(h.seed), "--frames", std::to_string(h.frames),
+                   "--script", script, "--data", dataDir});
 }
 
 }  // namespace tessel::test
