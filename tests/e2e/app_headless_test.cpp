@@ -36,4 +36,27 @@ TEST(AppHeadless, RefusesBadOptionsAndBadScripts) {
         RunApp({"--headless", "--frames", "30", "--data", d.path(), "--script", d.path() + "/good.txt"}), 0);
 }
 
+TEST(AppHeadless, ErrorsThatEndARunReachStderrWithoutALog) {
+    tessel::test::TempDir d;
+    const std::string err = d.path() + "/stderr.txt";
+    // The launch turns the app's logging off; these still say why the run failed.
+    EXPECT_EQ(RunApp({"--headless", "--frames", "5", "--data", d.path(), "--screenshot",
+                      d.path() + "/missing/shot.png"},
+                     err),
+              1);
+    const std::string screenshot = tessel::test::ReadFileText(err);
+    EXPECT_NE(screenshot.find("missing/shot.png"), std::string::npos) << screenshot;
+
+    std::ofstream(d.path() + "/lost.txt") << "# looks for a bubble that is not there\nat 0.5 tap-object "
+                                             "BubbleStrip/Content/Nowhere\nat 1.0 key back\n";
+    EXPECT_EQ(
+        RunApp({"--headless", "--frames", "120", "--data", d.path(), "--script", d.path() + "/lost.txt"},
+               err),
+        1);
+    const std::string lost = tessel::test::ReadFileText(err);
+    EXPECT_NE(lost.find("input script line 2: cannot tap 'BubbleStrip/Content/Nowhere': no active object"),
+              std::string::npos)
+        << lost;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// Runs the built tessel-world with arguments, output discarded, and answers its exit code. Runs are
-// offline: tests never reach the real network. Also reads the first line of a committed round script.
+// Runs the built tessel-world with arguments, output discarded (or stderr kept), and answers its exit code.
+// Runs are offline: tests never reach the real network. Also reads the first line of a committed round
+// script.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,7 +14,8 @@ extern char** environ;
 
 namespace tessel::test {
 
-inline int RunApp(std::vector<std::string> args) {
+/// `stderrFile`, when given, receives what the run prints to stderr.
+inline int RunApp(std::vector<std::string> args, const std::string& stderrFile = {}) {
     args.insert(args.begin(), "--offline");
     args.insert(args.begin(), TESSEL_APP_PATH);
     std::vector<char*> argv;
@@ -22,7 +24,10 @@ inline int RunApp(std::vector<std::string> args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (stderrFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
