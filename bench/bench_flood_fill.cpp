@@ -3,14 +3,25 @@
 // (many short spans). Beside our span fill: a plain pixel-by-pixel queue fill on the same page and
 // seed, the whole canvas step through the texture adapter (fill plus the write into the texture), and
 // the page preparation when a page opens (read, whiten, outline mask).
+//
+// First, one line per page against OpenCV's fill (4-connected, the outline as its mask, fixed range):
+// every generated colouring page tapped in its largest area, a large open area and dense noise:
+//   fill PAGE: ours X ms, opencv Y ms, ratio R
+// medians of interleaved runs, after checking that both fills give the same pixels.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
+#include <sstream>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -18,6 +29,11 @@
 #include "activities/coloring/texture2d_utilities.h"
 #include "engine/debug/debug.h"
 #include "engine/render/render.h"
+#include "tools/picgen/picgen_lib.h"
+
+#ifdef TESSEL_HAVE_OPENCV
+#include <opencv2/imgproc.hpp>
+#endif
 
 namespace {
 
@@ -75,6 +91,38 @@ void Box(TestPage& p, int x0, int y0, int x1, int y1, int thickness) {
                 p.pixels[static_cast<size_t>(y) * p.width + x] = kBlack;
 }
 
+// The seed in the largest area: one labelling pass over the non-outline pixels (all one colour on these
+// pages).
+void SeedInLargestArea(TestPage& p) {
+    const int w = p.width, h = p.height;
+    std::vector<uint8_t> seen(p.pixels.size(), 0);
+    std::vector<size_t> todo;
+    for (size_t start = 0; start < seen.size(); ++start) {
+        if (p.outline[start] || seen[start]) continue;
+        size_t n = 0;
+        todo.assign(1, start);
+        seen[start] = 1;
+        while (!todo.empty()) {
+            const size_t i = todo.back();
+            todo.pop_back();
+            ++n;
+            const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+            const size_t next[] = {x > 0 ? i - 1 : i, x < w - 1 ? i + 1 : i, y > 0 ? i - w : i,
+                                   y < h - 1 ? i + w : i};
+            for (size_t j : next)
+                if (!seen[j] && !p.outline[j]) {
+                    seen[j] = 1;
+                    todo.push_back(j);
+                }
+        }
+        if (n > p.areaPixels) {
+            p.areaPixels = n;
+            p.seedX = static_cast<int>(start % w);
+            p.seedY = static_cast<int>(start / w);
+        }
+    }
+}
+
 TestPage MakePage(Kind kind, int w, int h) {
     TestPage p;
     p.width = w;
@@ -116,35 +164,7 @@ TestPage MakePage(Kind kind, int w, int h) {
     engine::Texture2D tex(w, h);
     tex.SetPixels32(p.pixels);
     Texture2dUtilities::ReadPageForDrawing(tex, p.pixels, p.outline, false);
-    if (kind == Kind::Noise) {
-        // The seed in the largest area: one labelling pass over the open pixels (all white here).
-        std::vector<uint8_t> seen(p.pixels.size(), 0);
-        std::vector<size_t> todo;
-        for (size_t start = 0; start < seen.size(); ++start) {
-            if (p.outline[start] || seen[start]) continue;
-            size_t n = 0;
-            todo.assign(1, start);
-            seen[start] = 1;
-            while (!todo.empty()) {
-                const size_t i = todo.back();
-                todo.pop_back();
-                ++n;
-                const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
-                const size_t next[] = {x > 0 ? i - 1 : i, x < w - 1 ? i + 1 : i, y > 0 ? i - w : i,
-                                       y < h - 1 ? i + w : i};
-                for (size_t j : next)
-                    if (!seen[j] && !p.outline[j]) {
-                        seen[j] = 1;
-                        todo.push_back(j);
-                    }
-            }
-            if (n > p.areaPixels) {
-                p.areaPixels = n;
-                p.seedX = static_cast<int>(start % w);
-                p.seedY = static_cast<int>(start / w);
-            }
-        }
-    }
+    if (kind == Kind::Noise) SeedInLargestArea(p);
     const auto region = PlainRegion(p.pixels, p.outline, w, h, p.seedX, p.seedY);
     p.areaPixels = 0;
     for (uint8_t v : region) p.areaPixels += v;
@@ -241,6 +261,140 @@ PAGES(CanvasTap, Typical);
 PAGES(CanvasTap, Noise);
 PAGES(PageOpening, Typical);
 
+// [Against OpenCV] ---------------------------------------------------------------------------------------
+
+struct NamedPage {
+    std::string name;
+    TestPage page;
+};
+
+// Every recipe with an outline line under the pictures folder, drawn as the build draws it.
+std::vector<NamedPage> GeneratedPages() {
+    std::vector<NamedPage> pages;
+    const std::filesystem::path root = TESSEL_PICTURES_DIR;
+    std::vector<std::filesystem::path> recipes;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file() && e.path().extension() == ".txt") recipes.push_back(e.path());
+    std::sort(recipes.begin(), recipes.end());
+    for (const auto& path : recipes) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        const picgen::ParseResult parsed = picgen::Parse(text.str());
+        if (!parsed.ok() || !parsed.recipe.outline) continue;
+        std::vector<picgen::Diagnostic> diagnostics;
+        const picgen::Image image = picgen::Render(parsed.recipe, diagnostics);
+        TestPage p;
+        p.width = image.width;
+        p.height = image.height;
+        p.pixels.resize(static_cast<size_t>(p.width) * p.height);
+        for (int y = 0; y < p.height; ++y)  // the texture's row 0 is the picture's bottom row
+            for (int x = 0; x < p.width; ++x) {
+                const uint8_t* c = &image.rgba[(static_cast<size_t>(p.height - 1 - y) * p.width + x) * 4];
+                p.pixels[static_cast<size_t>(y) * p.width + x] = Color32{c[0], c[1], c[2], c[3]};
+            }
+        Texture2dUtilities::BuildOutlineMask(p.pixels, p.outline);
+        SeedInLargestArea(p);
+        std::string name = std::filesystem::relative(path, root).replace_extension().generic_string();
+        pages.push_back({std::move(name), std::move(p)});
+    }
+    return pages;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+template <class F>
+double Milliseconds(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+#ifdef TESSEL_HAVE_OPENCV
+struct CvPage {
+    cv::Mat image;  // 3 channels: the pages are opaque, so colour alone decides
+    cv::Mat mask;   // (w + 2) x (h + 2), the outline inside a border
+};
+
+CvPage ToCv(const TestPage& p) {
+    CvPage cvp;
+    cvp.image.create(p.height, p.width, CV_8UC3);
+    cvp.mask = cv::Mat::zeros(p.height + 2, p.width + 2, CV_8UC1);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const size_t i = static_cast<size_t>(y) * p.width + x;
+            cvp.image.at<cv::Vec3b>(y, x) = {p.pixels[i].r, p.pixels[i].g, p.pixels[i].b};
+            cvp.mask.at<uint8_t>(y + 1, x + 1) = p.outline[i];
+        }
+    return cvp;
+}
+
+void CvFill(cv::Mat& image, cv::Mat& mask, const TestPage& p, Color32 c) {
+    cv::floodFill(image, mask, {p.seedX, p.seedY}, cv::Scalar(c.r, c.g, c.b), nullptr, cv::Scalar(),
+                  cv::Scalar(), 4 | cv::FLOODFILL_FIXED_RANGE | (2 << 8));
+}
+
+bool SamePixels(const TestPage& p, const CvPage& cvp) {
+    std::vector<Color32> ours = p.pixels;
+    Texture2dUtilities::DoFloodFill(ours, p.width, p.height, p.seedX, p.seedY, p.outline, kCrayons[0]);
+    cv::Mat image = cvp.image.clone(), mask = cvp.mask.clone();
+    CvFill(image, mask, p, kCrayons[0]);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const Color32 a = ours[static_cast<size_t>(y) * p.width + x];
+            const cv::Vec3b b = image.at<cv::Vec3b>(y, x);
+            if (a.r != b[0] || a.g != b[1] || a.b != b[2]) return false;
+        }
+    return true;
+}
+#endif
+
+void CompareWithOpenCv() {
+    std::vector<NamedPage> pages = GeneratedPages();
+    pages.push_back({"open 2048x1536", MakePage(Kind::Open, 2048, 1536)});
+    pages.push_back({"noise 1024x768", MakePage(Kind::Noise, 1024, 768)});
+#ifndef TESSEL_HAVE_OPENCV
+    std::printf("(no OpenCV in this build: the fill has no reference to be compared with; %zu pages)\n",
+                pages.size());
+#else
+    constexpr int kRuns = 21;
+    for (const NamedPage& np : pages) {
+        const TestPage& p = np.page;
+        const CvPage cvp = ToCv(p);
+        if (!SamePixels(p, cvp)) {
+            std::printf("(%s: the two fills differ; no figure)\n", np.name.c_str());
+            continue;
+        }
+        std::vector<Color32> pixels = p.pixels;
+        cv::Mat image = cvp.image.clone(), mask;
+        std::vector<double> ours, theirs;
+        for (int run = 0; run < kRuns; ++run) {
+            // Two crayons in turn, so each fill covers the same area again.
+            const Color32 c = kCrayons[run & 1];
+            ours.push_back(Milliseconds([&] {
+                Texture2dUtilities::DoFloodFill(pixels, p.width, p.height, p.seedX, p.seedY, p.outline, c);
+            }));
+            cvp.mask.copyTo(mask);  // OpenCV marks its mask: a fresh one each run, outside the timing
+            theirs.push_back(Milliseconds([&] { CvFill(image, mask, p, c); }));
+        }
+        const double a = Median(ours), b = Median(theirs);
+        std::printf("fill %s: ours %.3f ms, opencv %.3f ms, ratio %.2f\n", np.name.c_str(), a, b, a / b);
+    }
+#endif
+    std::fflush(stdout);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    engine::Debug::SetStderr(false);
+    CompareWithOpenCv();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -12,10 +12,13 @@
 //
 // The fill keeps static working state (the result grid and the span queue) that every fill reuses, so
 // a page of the same size allocates nothing after its first fill. It is therefore not re-entrant:
-// main thread only, one fill at a time.
+// main thread only, one fill at a time. DoFloodFill paints each span as it finds it: a painted pixel is
+// closed under the open rule, so it finds the same area as the page before the fill, without the grid
+// (except when the colour is the start pixel's own, which would leave painted pixels open).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ranges>
 #include <span>
 #include <string>
@@ -151,6 +154,13 @@ class Texture2dUtilities {
     /// Row ahead of a span, spans found there keep the direction.
     template <class Px>
     static void scanUpBelowPixelsRegionForward(const Page<Px>& page, const PointsRegion& from);
+    /// The fill that paints as it goes: a painted pixel is no longer open, so it needs no grid.
+    template <class Px>
+    struct PaintPage;
+    template <class Px>
+    static void FillInPlace(PaintPage<Px>& page, int x, int y);
+    template <class Px>
+    static void PaintRowAround(PaintPage<Px>& page, const PointsRegion& from);
     static bool isPointsRegionVisited(const PointsRegion& region);
     static void PrepareGrid(int width, int height);
     static void Enqueue(const PointsRegion& region);
@@ -181,6 +191,64 @@ struct Texture2dUtilities::Page {
     int height = 0;
     Px seed{};
     bool seedOpaque = false;
+};
+
+template <class Px>
+struct Texture2dUtilities::PaintPage {
+    Px* colors = nullptr;
+    const uint8_t* mask = nullptr;
+    int width = 0;
+    int height = 0;
+    uint32_t seed = 0;  // Pack of the start pixel
+    Px seedPixel{};
+    Px paint{};  // the colour applied, alpha 255
+
+    static uint32_t Pack(const Px& p) {
+        return static_cast<uint32_t>(p.r) | static_cast<uint32_t>(p.g) << 8 |
+               static_cast<uint32_t>(p.b) << 16 | static_cast<uint32_t>(p.a) << 24;
+    }
+    // The open rule in one compare: equal to an opaque start pixel, or not opaque (a pixel equal to a
+    // start pixel that is not opaque is not opaque either).
+    bool Open(size_t i) const {
+        const Px& p = colors[i];
+        return (mask[i] == 0) & ((p.a != 255) | (Pack(p) == seed));
+    }
+
+    // Pixels of four bytes and nothing else compare whole; eight at a time, the common case (a run of
+    // the start pixel's colour, no outline) is found without a branch per pixel.
+    static constexpr bool kWhole =
+        sizeof(Px) == 4 && std::is_trivially_copyable_v<Px> && std::has_unique_object_representations_v<Px>;
+    static constexpr size_t kBlock = 8;
+    bool BlockLikeSeed(size_t i) const {
+        uint64_t m = 0;
+        std::memcpy(&m, mask + i, sizeof m);
+        uint32_t raw[kBlock];
+        std::memcpy(raw, colors + i, sizeof raw);
+        uint32_t seedRaw = 0;
+        std::memcpy(&seedRaw, &seedPixel, sizeof seedRaw);
+        uint32_t differ = 0;
+        for (size_t k = 0; k < kBlock; ++k) differ |= raw[k] ^ seedRaw;
+        return (m | differ) == 0;
+    }
+    /// The first pixel from `i` on, below `end`, that is not open.
+    size_t RunEnd(size_t i, size_t end) const {
+        if constexpr (kWhole)
+            while (i + kBlock <= end && BlockLikeSeed(i)) i += kBlock;
+        while (i < end && Open(i)) ++i;
+        return i;
+    }
+    void Paint(size_t from, size_t to) {
+        for (size_t i = from; i <= to; ++i) {
+            if constexpr (kWhole) {
+                colors[i] = paint;
+            } else {
+                colors[i].r = paint.r;
+                colors[i].g = paint.g;
+                colors[i].b = paint.b;
+                colors[i].a = 255;
+            }
+        }
+    }
 };
 
 inline bool Texture2dUtilities::isPointsRegionVisited(const PointsRegion& region) {
@@ -327,6 +395,52 @@ const std::vector<uint8_t>& Texture2dUtilities::floodFillLineGetRegion(
     return resultBoolRegion;
 }
 
+// `from` is a painted span; the open runs of the row in its direction that touch it are painted and
+// queued, and where such a run reaches past the span, the part beyond is queued facing back. The pixel
+// just outside `from` on its own row is closed or painted, so a run reaching one pixel past needs no
+// look back.
+template <class Px>
+void Texture2dUtilities::PaintRowAround(PaintPage<Px>& page, const PointsRegion& from) {
+    const int yy = from.y + from.direction;
+    if (yy < 0 || yy >= page.height) return;
+    const size_t row = static_cast<size_t>(yy) * static_cast<size_t>(page.width);
+    for (int x = from.xLeft; x <= from.xRight; ++x) {
+        if (!page.Open(row + static_cast<size_t>(x))) continue;
+        int l = x;
+        if (x == from.xLeft)
+            while (l > 0 && page.Open(row + static_cast<size_t>(l - 1))) --l;
+        const int r =
+            static_cast<int>(
+                page.RunEnd(row + static_cast<size_t>(x) + 1, row + static_cast<size_t>(page.width)) - row) -
+            1;
+        page.Paint(row + static_cast<size_t>(l), row + static_cast<size_t>(r));
+        Enqueue({from.direction, l, r, yy});
+        if (l < from.xLeft - 1) Enqueue({-from.direction, l, from.xLeft - 2, yy});
+        if (r > from.xRight + 1) Enqueue({-from.direction, from.xRight + 2, r, yy});
+        x = r + 1;  // closed: the loop steps past it
+    }
+}
+
+template <class Px>
+void Texture2dUtilities::FillInPlace(PaintPage<Px>& page, int x, int y) {
+    const size_t row = static_cast<size_t>(y) * static_cast<size_t>(page.width);
+    int l = x;
+    while (l > 0 && page.Open(row + static_cast<size_t>(l - 1))) --l;
+    const int r =
+        static_cast<int>(
+            page.RunEnd(row + static_cast<size_t>(x) + 1, row + static_cast<size_t>(page.width)) - row) -
+        1;
+    page.Paint(row + static_cast<size_t>(l), row + static_cast<size_t>(r));
+    queue_.clear();
+    head_ = 0;
+    Enqueue({1, l, r, y});
+    Enqueue({-1, l, r, y});
+    while (head_ < queue_.size()) {
+        const PointsRegion from = queue_[head_++];  // a copy: the scan appends to the queue
+        PaintRowAround(page, from);
+    }
+}
+
 template <PixelRange Pixels, class Px>
 Texture2dUtilities::FillResult Texture2dUtilities::DoFloodFill(Pixels&& colors, int width, int height, int x,
                                                                int y, std::span<const uint8_t> outLineLayer,
@@ -339,9 +453,27 @@ Texture2dUtilities::FillResult Texture2dUtilities::DoFloodFill(Pixels&& colors, 
     const size_t tapped = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
     if (outLineLayer[tapped] != 0) return FillResult::OutlineTapped;
 
+    using Pixel = std::remove_cvref_t<std::ranges::range_reference_t<Pixels>>;
+    auto* pixels = std::ranges::data(colors);
+    PaintPage<Pixel> page;
+    page.colors = pixels;
+    page.mask = outLineLayer.data();
+    page.width = width;
+    page.height = height;
+    page.seed = PaintPage<Pixel>::Pack(pixels[tapped]);
+    page.seedPixel = pixels[tapped];
+    page.paint.r = colorToApply.r;
+    page.paint.g = colorToApply.g;
+    page.paint.b = colorToApply.b;
+    page.paint.a = 255;
+    // A painted pixel stays open only when the colour is the opaque start pixel's own: then the area
+    // is found on the grid first, so that the page as it was decides it.
+    if (page.Pack(page.paint) != page.seed) {
+        FillInPlace(page, x, y);
+        return FillResult::Filled;
+    }
     floodFillLineGetRegion(x, y, colors, outLineLayer, width, height);
     // The marked spans are the area exactly, each pixel once.
-    auto* pixels = std::ranges::data(colors);
     for (const PointsRegion& span : marked_) {
         const size_t row = static_cast<size_t>(span.y) * static_cast<size_t>(width);
         for (size_t i = row + static_cast<size_t>(span.xLeft); i <= row + static_cast<size_t>(span.xRight);
