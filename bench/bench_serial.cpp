@@ -1,12 +1,21 @@
 // Cost of the save formats: writing and reading a profile and a game record (with its 14 day slots) in
 // MS-NRBF, a 100-entry reward list, and parsing a 1 MB first-run JSON list.
+//
+// First, one line: a 1 MB saved sticker list (12,288 stickers) read into the records through the
+// MS-NRBF reader, against nlohmann parsing the same list as JSON into the same records, medians of
+// interleaved runs:
+//   nrbf list 1MB: ours X ms, json Y ms, ratio R
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/debug/debug.h"
 #include "engine/serial/serial.h"
+#include "progress/profile/reward_records.h"
 
 namespace {
 
@@ -146,6 +155,80 @@ BENCHMARK(ReadBlock);
 BENCHMARK(StickerList);
 BENCHMARK(ParseJsonList)->Unit(benchmark::kMillisecond);
 
+// [Saved list against JSON] --------------------------------------------------------------------------------
+
+namespace profile = Norv::Tessel::Profile;
+
+std::vector<profile::SSticker> StickerBook(int count) {
+    std::vector<profile::SSticker> list(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        profile::SSticker& s = list[static_cast<size_t>(i)];
+        s.id = i;
+        s.name = "Animal sticker " + std::to_string(i);
+        s.fileName = "Rewards/Stickers/Animals/s_" + std::to_string(i);
+        s.isUnlocked = i % 3 == 0;
+    }
+    return list;
+}
+
+template <class F>
+double Milliseconds(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void CompareListWithJson() {
+    const std::vector<profile::SSticker> book = StickerBook(12288);
+    const std::vector<std::uint8_t> bytes = profile::BinaryUtils::ListToBytes(book);
+    nlohmann::json entries = nlohmann::json::array();
+    for (const profile::SSticker& s : book)
+        entries.push_back(
+            {{"id", s.id}, {"name", s.name}, {"fileName", s.fileName}, {"isUnlocked", s.isUnlocked}});
+    const std::string text = engine::Json::WriteDataList(entries);
+    auto fromJson = [](const nlohmann::json& j, profile::SSticker& s) { profile::from_json(j, s); };
+
+    std::vector<double> ours, theirs;
+    std::size_t readBinary = 0, readJson = 0;
+    for (int run = 0; run < 21; ++run) {
+        ours.push_back(Milliseconds([&] {
+            std::vector<profile::SSticker> out;
+            std::string reason;
+            if (profile::BinaryUtils::ListFromBytes(bytes, out, reason)) readBinary = out.size();
+            benchmark::DoNotOptimize(out.data());
+        }));
+        theirs.push_back(Milliseconds([&] {
+            std::vector<profile::SSticker> out;
+            if (engine::Json::ReadDataList(text, out, fromJson) == engine::JsonListError::None)
+                readJson = out.size();
+            benchmark::DoNotOptimize(out.data());
+        }));
+    }
+    if (readBinary != book.size() || readJson != book.size()) {
+        std::printf("(nrbf list: read %zu and %zu of %zu stickers; no figure)\n", readBinary, readJson,
+                    book.size());
+        return;
+    }
+    const double a = Median(ours), b = Median(theirs);
+    std::printf("nrbf list 1MB: ours %.3f ms, json %.3f ms, ratio %.2f\n", a, b, a / b);
+    std::printf("(%zu stickers: %zu bytes of MS-NRBF, %zu of JSON)\n", book.size(), bytes.size(),
+                text.size());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    engine::Debug::SetStderr(false);
+    CompareListWithJson();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

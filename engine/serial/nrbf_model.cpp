@@ -199,6 +199,13 @@ ClassRecord& ClassRecord::Null(std::string name, MemberType type) {
     return Add(std::move(name), std::move(type), Value{});
 }
 
+ClassRecord& ClassRecord::Reuse(std::string_view className) {
+    className_.assign(className);
+    valueType_ = system_ = false;
+    members_.clear();
+    return *this;
+}
+
 // Class records: getters ----------------------------------------------------------------------------
 
 const Member* ClassRecord::Find(std::string_view name) const {
@@ -252,6 +259,10 @@ double ClassRecord::GetDouble(std::string_view name) const {
 const std::string& ClassRecord::GetString(std::string_view name) const {
     const std::string* v = Get<std::string>(name, "String");
     return v ? *v : EmptyString();
+}
+std::string ClassRecord::TakeString(std::string_view name) {
+    const std::string* v = Get<std::string>(name, "String");
+    return v ? std::move(*const_cast<std::string*>(v)) : std::string();
 }
 bool ClassRecord::IsNull(std::string_view name) const {
     const Member* m = Find(name);

@@ -1,7 +1,11 @@
 // The strict reader. Two passes: the records are read into a table of objects by id (values that are
 // records become references into the table, inline or not), then the root is built from the table,
 // which resolves references in either direction and catches dangling ids and cycles.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,14 +29,18 @@ struct Slot {
 
 enum class Kind : std::uint8_t { String, Class, Array };
 
+// Kept small: a list file holds tens of thousands of objects.
 struct RawObject {
     Kind kind = Kind::String;
-    std::string text;                   // String
+    std::uint8_t state = 0;             // 0 not built, 1 being built, 2 built (in built_)
+    std::uint32_t first = 0;            // Class: its first member in slots_; Array: its entry in arrays_
+    std::string_view text;              // String, in the stream's bytes: copied once, when built
     const ClassShape* shape = nullptr;  // Class
-    MemberType element;                 // Array
-    std::vector<Slot> slots;            // Class members in shape order, or Array items
-    std::uint8_t state = 0;             // 0 not built, 1 being built, 2 built
-    Value built;
+};
+
+struct RawArray {
+    MemberType element;
+    std::vector<Slot> items;
 };
 
 class StreamReader {
@@ -44,7 +52,7 @@ class StreamReader {
           itemBudget_(bytes.size() + kMaxArrayNulls) {
         // A record takes at least five bytes; most take far more. Growing past this is fine.
         objects_.reserve(bytes.size() / 32);
-        index_.reserve(bytes.size() / 32);
+        slots_.reserve(bytes.size() / 16);
     }
 
     /// Reads the stream and builds the root, which must match `expected`.
@@ -52,6 +60,55 @@ class StreamReader {
         std::int32_t rootId = 0;
         if (!ReadRecords(rootId)) return false;
         return Build(rootId, expected, 0, root);
+    }
+
+    /// Reads the stream, whose root must match `expected`, an array of records of `element`; builds
+    /// each item into one reused record and hands it to `take`, in order (null items are skipped,
+    /// logged). `notArray` is set when the root matched but is not an array.
+    bool ReadEach(const MemberType& expected, const MemberType& element, bool& notArray,
+                  const std::function<void(ClassRecord&)>& take) {
+        std::int32_t rootId = 0;
+        if (!ReadRecords(rootId)) return false;
+        RawObject* root = nullptr;
+        if (!Resolve(rootId, expected, root)) return false;
+        if (root->kind != Kind::Array) {
+            notArray = true;
+            return false;
+        }
+        root->state = 1;  // an item referring to the list is a cycle
+        const ClassShape* elementShape = schema_.Find(element.className);
+        ClassRecord scratch{std::string()};
+        const std::vector<Slot>& items = arrays_[root->first].items;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Slot& s = items[i];
+            RawObject* item = nullptr;
+            const std::uint32_t at = s.isRef ? Lookup(s.ref) : kNoObject;
+            if (at != kNoObject && objects_[at].kind == Kind::Class && objects_[at].shape == elementShape)
+                item = &objects_[at];  // what Resolve would find, without comparing the class name
+            else if (s.isRef && !Resolve(s.ref, element, item))
+                return false;
+            if (item && item->kind == Kind::Class && item->state == 0) {
+                // Built straight into the scratch record, and left unbuilt: a second reference to it
+                // builds it again, as equal as a copy.
+                item->state = 1;
+                if (!BuildInto(*item, scratch)) return false;
+                item->state = 0;
+                take(scratch);
+                continue;
+            }
+            Value v;
+            if (item && !Build(s.ref, element, 1, v)) return false;
+            const auto* r = std::get_if<std::shared_ptr<const ClassRecord>>(&v);
+            if (!r || !*r) {
+                Debug::LogWarning("NRBF: item " + std::to_string(i) + " of a list of " + element.className +
+                                  " is null; skipped");
+                continue;
+            }
+            scratch = **r;
+            take(scratch);
+        }
+        root->state = 0;
+        return true;
     }
 
     std::string Error() const { return error_ + " (at byte " + std::to_string(errorAt_) + ")"; }
@@ -103,7 +160,7 @@ class StreamReader {
     }
 
     // LengthPrefixedString: the byte count as 7-bit groups, low first, at most 5 bytes and 2^31 - 1.
-    bool Lps(std::string& s) {
+    bool Lps(std::string_view& s) {
         std::uint32_t n = 0;
         for (int i = 0;; ++i) {
             std::uint8_t b = 0;
@@ -117,21 +174,55 @@ class StreamReader {
             if (!(b & 0x80)) break;
         }
         if (n > Left()) return Fail("a string of " + std::to_string(n) + " bytes is longer than the stream");
-        s.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
+        s = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
         pos_ += n;
+        return true;
+    }
+
+    bool Lps(std::string& s) {
+        std::string_view v;
+        if (!Lps(v)) return false;
+        s.assign(v);
         return true;
     }
 
     bool ObjectId(std::int32_t& id) {
         if (!I32(id)) return false;
         if (id == 0) return Fail("object id 0");
-        if (index_.count(id)) return Fail("object id " + std::to_string(id) + " is used twice");
+        if (Lookup(id) != kNoObject) return Fail("object id " + std::to_string(id) + " is used twice");
         return true;
     }
 
-    bool Register(std::int32_t id, RawObject object) {
-        if (!index_.emplace(id, static_cast<std::uint32_t>(objects_.size())).second)
+    // Ids are mostly 1, 2, 3... as the platform hands them out: those index a plain table, any other
+    // id (negative for value types, or far beyond the objects read) goes to the map.
+    static constexpr std::uint32_t kNoObject = UINT32_MAX;
+
+    std::uint32_t* DenseSlot(std::int32_t id) {
+        if (id <= 0) return nullptr;
+        const auto i = static_cast<std::size_t>(id);
+        if (i >= dense_.size()) {
+            if (i > 2 * objects_.size() + 1024) return nullptr;
+            dense_.resize(std::max(i + 1, 2 * dense_.size()), kNoObject);
+        }
+        return &dense_[i];
+    }
+
+    std::uint32_t Lookup(std::int32_t id) const {
+        if (id > 0 && static_cast<std::size_t>(id) < dense_.size() &&
+            (dense_[static_cast<std::size_t>(id)] != kNoObject || index_.empty()))
+            return dense_[static_cast<std::size_t>(id)];
+        auto it = index_.find(id);
+        return it == index_.end() ? kNoObject : it->second;
+    }
+
+    bool Register(std::int32_t id, RawObject&& object) {
+        const auto at = static_cast<std::uint32_t>(objects_.size());
+        if (std::uint32_t* slot = DenseSlot(id); slot && (index_.empty() || !index_.count(id))) {
+            if (*slot != kNoObject) return Fail("object id " + std::to_string(id) + " is used twice");
+            *slot = at;
+        } else if (Lookup(id) != kNoObject || !index_.emplace(id, at).second) {
             return Fail("object id " + std::to_string(id) + " is used twice");
+        }
         objects_.push_back(std::move(object));
         return true;
     }
@@ -232,7 +323,7 @@ class StreamReader {
 
     bool Library() {
         std::int32_t id = 0;
-        std::string name;
+        std::string_view name;
         if (!I32(id) || !Lps(name)) return false;
         if (!libraries_.insert(id).second) return Fail("library id " + std::to_string(id) + " is used twice");
         return true;
@@ -280,28 +371,33 @@ class StreamReader {
         if (kind == kClassWithId) {
             std::int32_t metadataId = 0;
             if (!I32(metadataId)) return false;
-            auto it = metadata_.find(metadataId);
-            if (it == metadata_.end())
-                return Fail("ClassWithId refers to object " + std::to_string(metadataId) +
-                            ", which has no class");
-            shape = it->second;
+            if (metadataId != lastMetadataId_ || !lastShape_) {  // a list's records name the same one
+                auto it = metadata_.find(metadataId);
+                if (it == metadata_.end())
+                    return Fail("ClassWithId refers to object " + std::to_string(metadataId) +
+                                ", which has no class");
+                lastMetadataId_ = metadataId;
+                lastShape_ = it->second;
+            }
+            shape = lastShape_;
         } else {
-            std::string name;
+            std::string_view name;
             std::int32_t count = 0;
             if (!Lps(name) || !Count(count, "a member count")) return false;
             shape = schema_.Find(name);
-            if (!shape) return Fail("class " + name + " is not expected");
+            if (!shape) return Fail("class " + std::string(name) + " is not expected");
             if (shape->system != (kind == kSystemClassWithMembersAndTypes))
-                return Fail("class " + name + (shape->system ? " must" : " must not") + " be a system class");
+                return Fail("class " + shape->name + (shape->system ? " must" : " must not") +
+                            " be a system class");
             if (static_cast<std::size_t>(count) != shape->members.size())
-                return Fail("class " + name + " has " + std::to_string(count) + " members, expected " +
+                return Fail("class " + shape->name + " has " + std::to_string(count) + " members, expected " +
                             std::to_string(shape->members.size()));
-            std::string member;
+            std::string_view member;
             for (const auto& [wantName, type] : shape->members) {
                 if (!Lps(member)) return false;
                 if (member != wantName)
-                    return Fail("class " + name + " has member " + member + " where " + wantName +
-                                " belongs");
+                    return Fail("class " + shape->name + " has member " + std::string(member) + " where " +
+                                wantName + " belongs");
             }
             if (!Need(shape->members.size())) return false;
             const auto binaries = bytes_.subspan(pos_, shape->members.size());
@@ -313,14 +409,18 @@ class StreamReader {
         RawObject o;
         o.kind = Kind::Class;
         o.shape = shape;
-        o.slots.resize(shape->members.size());
+        o.first = static_cast<std::uint32_t>(slots_.size());
+        slots_.resize(slots_.size() + shape->members.size());
         for (std::size_t i = 0; i < shape->members.size(); ++i) {
             const MemberType& type = shape->members[i].second;
+            // Into a local slot: an inline record read by Item adds slots of its own.
+            Slot s;
             if (type.binary == BinaryType::Primitive) {
-                if (!Primitive(type.primitive, o.slots[i].value)) return false;
-            } else if (!Item(type, depth, o.slots[i], nullptr)) {
+                if (!Primitive(type.primitive, s.value)) return false;
+            } else if (!Item(type, depth, s, nullptr)) {
                 return false;
             }
+            slots_[o.first + i] = std::move(s);
         }
         return Register(id, std::move(o));
     }
@@ -385,8 +485,7 @@ class StreamReader {
     bool ArrayRecord(std::uint8_t kind, int depth, std::int32_t& id) {
         if (depth > kMaxDepth) return Fail("objects nest deeper than " + std::to_string(kMaxDepth));
         std::int32_t length = 0;
-        RawObject o;
-        o.kind = Kind::Array;
+        RawArray o;
         if (!ObjectId(id)) return false;
         switch (kind) {
             case kArraySinglePrimitive:
@@ -438,8 +537,8 @@ class StreamReader {
             const std::size_t size = PrimitiveSize(o.element.primitive);
             if (static_cast<std::size_t>(length) > Left() / size)
                 return Fail("an array of " + std::to_string(length) + " items is longer than the stream");
-            o.slots.resize(static_cast<std::size_t>(length));
-            for (Slot& s : o.slots)
+            o.items.resize(static_cast<std::size_t>(length));
+            for (Slot& s : o.items)
                 if (!Primitive(o.element.primitive, s.value)) return false;
         } else {
             // Items other than nulls take bytes, but a null run of any length takes five, so lengths are
@@ -449,25 +548,31 @@ class StreamReader {
                 return Fail("an array of " + std::to_string(length) +
                             " items is longer than the stream allows");
             itemBudget_ -= n;
-            while (o.slots.size() < n) {
+            while (o.items.size() < n) {
                 Slot s;
                 std::int32_t nulls = 0;
                 if (!Item(o.element, depth, s, &nulls)) return false;
                 if (nulls == 0) {
-                    o.slots.push_back(std::move(s));
+                    o.items.push_back(std::move(s));
                 } else {
-                    if (static_cast<std::size_t>(nulls) > n - o.slots.size())
+                    if (static_cast<std::size_t>(nulls) > n - o.items.size())
                         return Fail("a null run overruns its array");
-                    o.slots.resize(o.slots.size() + static_cast<std::size_t>(nulls));
+                    o.items.resize(o.items.size() + static_cast<std::size_t>(nulls));
                 }
             }
         }
-        return Register(id, std::move(o));
+        RawObject object;
+        object.kind = Kind::Array;
+        object.first = static_cast<std::uint32_t>(arrays_.size());
+        arrays_.push_back(std::move(o));
+        return Register(id, std::move(object));
     }
 
     // Building -----------------------------------------------------------------------------------------
 
     bool Matches(const RawObject& o, const MemberType& want) const {
+        static const MemberType kNone;
+        const MemberType& element = o.kind == Kind::Array ? arrays_[o.first].element : kNone;
         switch (want.binary) {
             case BinaryType::Object:
                 return true;
@@ -478,17 +583,16 @@ class StreamReader {
                 if (o.kind == Kind::Class) return o.shape->name == want.className;
                 // "X[]" is an array of X records.
                 return o.kind == Kind::Array &&
-                       (o.element.binary == BinaryType::Class ||
-                        o.element.binary == BinaryType::SystemClass) &&
-                       want.className.size() == o.element.className.size() + 2 &&
-                       want.className.starts_with(o.element.className) && want.className.ends_with("[]");
+                       (element.binary == BinaryType::Class || element.binary == BinaryType::SystemClass) &&
+                       want.className.size() == element.className.size() + 2 &&
+                       want.className.starts_with(element.className) && want.className.ends_with("[]");
             case BinaryType::PrimitiveArray:
-                return o.kind == Kind::Array && o.element.binary == BinaryType::Primitive &&
-                       o.element.primitive == want.primitive;
+                return o.kind == Kind::Array && element.binary == BinaryType::Primitive &&
+                       element.primitive == want.primitive;
             case BinaryType::StringArray:
-                return o.kind == Kind::Array && o.element.binary == BinaryType::String;
+                return o.kind == Kind::Array && element.binary == BinaryType::String;
             case BinaryType::ObjectArray:
-                return o.kind == Kind::Array && o.element.binary == BinaryType::Object;
+                return o.kind == Kind::Array && element.binary == BinaryType::Object;
             default:
                 return false;
         }
@@ -513,48 +617,83 @@ class StreamReader {
         return Build(s.ref, type, depth + 1, out);
     }
 
-    bool Build(std::int32_t id, const MemberType& want, int depth, Value& out) {
-        auto it = index_.find(id);
-        if (it == index_.end())
+    // The object `id`, which must be there and match `want`.
+    bool Resolve(std::int32_t id, const MemberType& want, RawObject*& out) {
+        const std::uint32_t at = Lookup(id);
+        if (at == kNoObject)
             return Fail("a reference to object " + std::to_string(id) + ", which is not there");
-        RawObject& o = objects_[it->second];
+        RawObject& o = objects_[at];
         if (!Matches(o, want))
             return Fail("object " + std::to_string(id) + " is " + KindName(o) +
                         (o.kind == Kind::Class ? " of " + o.shape->name : std::string()) + " where " +
                         want.Describe() + " belongs");
+        out = &o;
+        return true;
+    }
+
+    // A class object's members into `r`, which has the object's class name.
+    bool BuildRecord(const RawObject& o, int depth, ClassRecord& r) {
+        const std::size_t n = o.shape->members.size();
+        r.SetSystem(o.shape->system).SetValueType(o.shape->valueType).Reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto& [name, type] = o.shape->members[i];
+            Value v;
+            if (!BuildSlot(slots_[o.first + i], type, depth, v)) return false;
+            r.Add(name, type, std::move(v));
+        }
+        return true;
+    }
+
+    // A list item into the scratch record. Records of one class have the same member names and
+    // types, so when the scratch holds them from the item before, only the values are replaced.
+    bool BuildInto(const RawObject& o, ClassRecord& scratch) {
+        const auto& members = o.shape->members;
+        bool same = scratch.className() == o.shape->name && scratch.members().size() == members.size();
+        for (std::size_t i = 0; same && i < members.size(); ++i)
+            same = scratch.members()[i].name == members[i].first;
+        if (!same) return BuildRecord(o, 1, scratch.Reuse(o.shape->name));
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            Value v;
+            if (!BuildSlot(slots_[o.first + i], members[i].second, 1, v)) return false;
+            scratch.SetValue(i, std::move(v));
+        }
+        return true;
+    }
+
+    bool Build(std::int32_t id, const MemberType& want, int depth, Value& out) {
+        RawObject* found = nullptr;
+        if (!Resolve(id, want, found)) return false;
+        RawObject& o = *found;
         if (o.kind == Kind::String) {
             if (o.text.size() > stringBudget_)
                 return Fail("strings are referenced more often than a stream may");
             stringBudget_ -= o.text.size();
-            out = o.text;
+            out.emplace<std::string>(o.text);
             return true;
         }
+        const auto at = static_cast<std::uint32_t>(found - objects_.data());
         if (o.state == 2) {
-            out = o.built;
+            out = built_[at];
             return true;
         }
         if (o.state == 1) return Fail("object " + std::to_string(id) + " refers back to itself");
         if (depth > kMaxDepth) return Fail("objects nest deeper than " + std::to_string(kMaxDepth));
         o.state = 1;
         if (o.kind == Kind::Class) {
-            ClassRecord r(o.shape->name);
-            r.SetSystem(o.shape->system).SetValueType(o.shape->valueType);
-            for (std::size_t i = 0; i < o.slots.size(); ++i) {
-                const auto& [name, type] = o.shape->members[i];
-                Value v;
-                if (!BuildSlot(o.slots[i], type, depth, v)) return false;
-                r.Add(name, type, std::move(v));
-            }
-            o.built = std::make_shared<const ClassRecord>(std::move(r));
+            auto r = std::make_shared<ClassRecord>(o.shape->name);
+            if (!BuildRecord(o, depth, *r)) return false;
+            out = std::shared_ptr<const ClassRecord>(std::move(r));
         } else {
-            Array a{o.element, {}};
-            a.items.resize(o.slots.size());
-            for (std::size_t i = 0; i < o.slots.size(); ++i)
-                if (!BuildSlot(o.slots[i], o.element, depth, a.items[i])) return false;
-            o.built = std::make_shared<const Array>(std::move(a));
+            const RawArray& raw = arrays_[o.first];
+            Array a{raw.element, {}};
+            a.items.resize(raw.items.size());
+            for (std::size_t i = 0; i < raw.items.size(); ++i)
+                if (!BuildSlot(raw.items[i], raw.element, depth, a.items[i])) return false;
+            out = std::make_shared<const Array>(std::move(a));
         }
-        o.state = 2;
-        out = o.built;
+        // `found` may not outlive the building above (nothing adds objects then, but say it plainly).
+        objects_[at].state = 2;
+        built_[at] = out;
         return true;
     }
 
@@ -564,23 +703,32 @@ class StreamReader {
     std::size_t stringBudget_;  // string bytes building may copy: references must not multiply memory
     std::size_t itemBudget_;    // items all object and string arrays together may hold
     std::vector<RawObject> objects_;
-    std::unordered_map<std::int32_t, std::uint32_t> index_;
+    std::vector<Slot> slots_;  // the members of every class object, each object's in a row
+    std::vector<RawArray> arrays_;
+    std::unordered_map<std::uint32_t, Value> built_;  // object -> what it built to
+    std::int32_t lastMetadataId_ = 0;
+    const ClassShape* lastShape_ = nullptr;
+    std::vector<std::uint32_t> dense_;                              // id -> object, for small positive ids
+    std::unordered_map<std::int32_t, std::uint32_t> index_;         // id -> object, for the others
     std::unordered_map<std::int32_t, const ClassShape*> metadata_;  // id of a full class record -> its shape
     std::unordered_set<std::int32_t> libraries_;
     std::string error_;
     std::size_t errorAt_ = 0;
 };
 
+// The reader's refusal: one log line, and the reason for the caller.
+bool Refused(const StreamReader& reader, std::string* reason) {
+    const std::string why = reader.Error();
+    Debug::LogError("NRBF: " + why);
+    if (reason) *reason = why;
+    return false;
+}
+
 bool ReadRoot(std::span<const std::uint8_t> bytes, const Schema& schema, const MemberType& expected,
               Value& root, std::string* reason) {
     StreamReader reader(bytes, schema);
     Value v;
-    if (!reader.Read(expected, v)) {
-        const std::string why = reader.Error();
-        Debug::LogError("NRBF: " + why);
-        if (reason) *reason = why;
-        return false;
-    }
+    if (!reader.Read(expected, v)) return Refused(reader, reason);
     root = std::move(v);
     return true;
 }
@@ -614,24 +762,21 @@ bool DeserializeRecord(std::span<const std::uint8_t> bytes, const Schema& schema
     return true;
 }
 
+bool DeserializeEach(std::span<const std::uint8_t> bytes, const Schema& schema, std::string_view elementClass,
+                     const std::function<void(ClassRecord&)>& take, std::string* reason) {
+    const MemberType element = MemberType::Class(std::string(elementClass));
+    StreamReader reader(bytes, schema);
+    bool notArray = false;
+    if (reader.ReadEach(MemberType::Class(element.className + "[]"), element, notArray, take)) return true;
+    return notArray ? NotRoot(element.className + "[]", reason) : Refused(reader, reason);
+}
+
 bool DeserializeList(std::span<const std::uint8_t> bytes, const Schema& schema, std::string_view elementClass,
                      std::vector<ClassRecord>& out, std::string* reason) {
-    Value v;
-    if (!ReadRoot(bytes, schema, MemberType::Class(std::string(elementClass) + "[]"), v, reason))
-        return false;
-    const auto* a = std::get_if<std::shared_ptr<const Array>>(&v);
-    if (!a) return NotRoot(std::string(elementClass) + "[]", reason);
     std::vector<ClassRecord> records;
-    records.reserve((*a)->items.size());
-    for (std::size_t i = 0; i < (*a)->items.size(); ++i) {
-        const auto* r = std::get_if<std::shared_ptr<const ClassRecord>>(&(*a)->items[i]);
-        if (!r || !*r) {
-            Debug::LogWarning("NRBF: item " + std::to_string(i) + " of a list of " +
-                              std::string(elementClass) + " is null; skipped");
-            continue;
-        }
-        records.push_back(**r);
-    }
+    if (!DeserializeEach(
+            bytes, schema, elementClass, [&](ClassRecord& r) { records.push_back(std::move(r)); }, reason))
+        return false;
     out = std::move(records);
     return true;
 }

@@ -16,6 +16,7 @@
 // [SECTION] Details
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <span>
@@ -170,6 +171,19 @@ class ClassRecord {
     ClassRecord& Null(std::string name, MemberType type);
     /// Any member as given; the writer checks the value against the type.
     ClassRecord& Add(std::string name, MemberType type, Value v);
+    /// Empties the record for one of class `className` (no members, not system, not a value type),
+    /// keeping the memory it holds.
+    ClassRecord& Reuse(std::string_view className);
+    /// Replaces the value of the member at `index` (which must exist), keeping its name and type.
+    ClassRecord& SetValue(std::size_t index, Value v) {
+        members_[index].value = std::move(v);
+        return *this;
+    }
+    /// Room for `n` members, so that adding them moves nothing.
+    ClassRecord& Reserve(std::size_t n) {
+        members_.reserve(n);
+        return *this;
+    }
 
     std::span<const Member> members() const { return members_; }
     /// The member named `name`, or null.
@@ -184,6 +198,8 @@ class ClassRecord {
     double GetDouble(std::string_view name) const;
     /// The string; empty for null (see IsNull).
     const std::string& GetString(std::string_view name) const;
+    /// GetString, moving the text out of the record (the member is left holding an empty string).
+    std::string TakeString(std::string_view name);
     /// True when the member exists and holds null.
     bool IsNull(std::string_view name) const;
     /// The values of an int32[] member; empty for null.
@@ -284,6 +300,13 @@ inline constexpr std::size_t kMaxArrayNulls = 65536;
 /// A root that is an array of records of class `elementClass`; null elements are skipped (logged).
 [[nodiscard]] bool DeserializeList(std::span<const std::uint8_t> bytes, const Schema& schema,
                                    std::string_view elementClass, std::vector<ClassRecord>& out,
+                                   std::string* reason = nullptr);
+/// DeserializeList handing each record to `take` as it is built, in order, instead of collecting them:
+/// the record handed over may be moved from (it is reused for the next one). On refusal `take` may
+/// have seen some records already, so a caller keeps them aside until the answer is true.
+[[nodiscard]] bool DeserializeEach(std::span<const std::uint8_t> bytes, const Schema& schema,
+                                   std::string_view elementClass,
+                                   const std::function<void(ClassRecord&)>& take,
                                    std::string* reason = nullptr);
 /// A string root (the first record's string when it is the root).
 [[nodiscard]] bool DeserializeString(std::span<const std::uint8_t> bytes, std::string& out,

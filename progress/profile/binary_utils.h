@@ -155,11 +155,12 @@ bool BinaryUtils::FromBytes(std::span<const std::uint8_t> bytes, T& t, std::stri
 
 template <class T>
 bool BinaryUtils::ListFromBytes(std::span<const std::uint8_t> bytes, std::vector<T>& t, std::string& reason) {
-    std::vector<engine::nrbf::ClassRecord> records;
-    if (!engine::nrbf::DeserializeList(bytes, SchemaOf<T>(), BinaryForm<T>::className, records, &reason))
+    std::vector<T> read;
+    auto take = [&read](engine::nrbf::ClassRecord& record) {
+        BinaryForm<T>::Read(std::move(record), read.emplace_back());
+    };
+    if (!engine::nrbf::DeserializeEach(bytes, SchemaOf<T>(), BinaryForm<T>::className, take, &reason))
         return false;
-    std::vector<T> read(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) BinaryForm<T>::Read(records[i], read[i]);
     t = std::move(read);
     return true;
 }

@@ -19,9 +19,13 @@ engine::nrbf::ClassRecord RewardForm::Write(const std::string& className, const 
 }
 
 void RewardForm::Read(const engine::nrbf::ClassRecord& record, SReward& r) {
+    Read(engine::nrbf::ClassRecord(record), r);
+}
+
+void RewardForm::Read(engine::nrbf::ClassRecord&& record, SReward& r) {
     r.id = record.GetInt32("id");
-    r.name = record.GetString("name");
-    r.fileName = record.GetString("fileName");
+    r.name = record.TakeString("name");
+    r.fileName = record.TakeString("fileName");
     r.isUnlocked = record.GetBool("isUnlocked");
 }
 

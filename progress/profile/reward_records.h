@@ -2,8 +2,10 @@
 // The stored form of gifts and stickers (their use is the rewards'), and the list helpers that the
 // reward collection keeps.
 #include <cstdint>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/render.h"
@@ -20,6 +22,13 @@ class SReward {
     bool isUnlocked = false;
     engine::SpritePtr image;  ///< not stored
 
+    SReward() = default;
+    // Declared with the virtual destructor, so that moves stay moves: without them a destructor of
+    // its own turns every move of a reward (list growth, loading) into a copy of its strings.
+    SReward(const SReward&) = default;
+    SReward(SReward&&) noexcept = default;
+    SReward& operator=(const SReward&) = default;
+    SReward& operator=(SReward&&) noexcept = default;
     virtual ~SReward() = default;
 
     /// BinaryUtils::LoadList of an array of T, appended to `rewardlist`; on failure the list is empty.
@@ -43,6 +52,8 @@ void from_json(const nlohmann::json& j, SReward& reward);
 struct RewardForm {
     static engine::nrbf::ClassRecord Write(const std::string& className, const SReward& r);
     static void Read(const engine::nrbf::ClassRecord& record, SReward& r);
+    /// Read, moving the strings out of a record read from a file.
+    static void Read(engine::nrbf::ClassRecord&& record, SReward& r);
 };
 template <class R>
 struct RewardBinaryForm {
@@ -50,6 +61,7 @@ struct RewardBinaryForm {
         return RewardForm::Write(BinaryForm<R>::className, r);
     }
     static void Read(const engine::nrbf::ClassRecord& record, R& r) { RewardForm::Read(record, r); }
+    static void Read(engine::nrbf::ClassRecord&& record, R& r) { RewardForm::Read(std::move(record), r); }
 };
 template <>
 struct BinaryForm<SGift> : RewardBinaryForm<SGift> {
@@ -69,7 +81,8 @@ bool SReward::LoadRewardListFromBinary(const std::string& filename, std::vector<
         rewardlist.clear();
         return false;
     }
-    rewardlist.insert(rewardlist.end(), loaded.begin(), loaded.end());
+    rewardlist.insert(rewardlist.end(), std::make_move_iterator(loaded.begin()),
+                      std::make_move_iterator(loaded.end()));
     return true;
 }
 

@@ -220,6 +220,32 @@ TEST_F(NrbfTest, ListsKeepNullRunsAndSkipNullsWhenReadAsRecords) {
     EXPECT_TRUE(log.Contains("is null; skipped"));
 }
 
+// A list holding one record twice: the reader builds list items straight into the records it hands
+// out, so the second reference must come out as an equal record, not a moved-from one.
+TEST_F(NrbfTest, ListsHoldingOneRecordTwiceGiveTwoEqualRecords) {
+    nrbf::Array list{nrbf::MemberType::Class(kSticker), {}};
+    const auto shared = std::make_shared<const ClassRecord>(Sticker(7, "seven", "s7", true));
+    list.items = {shared, std::make_shared<const ClassRecord>(Sticker(8, "eight", "s8", false)), shared};
+    const Buffer out = nrbf::Serialize(list, kLibrary);
+    ASSERT_FALSE(out.empty());
+
+    std::vector<ClassRecord> records;
+    ASSERT_TRUE(nrbf::DeserializeList(out, schema, kSticker, records));
+    ASSERT_EQ(records.size(), 3u);
+    for (std::size_t i : {0u, 2u}) {
+        EXPECT_EQ(records[i].GetInt32("id"), 7) << i;
+        EXPECT_EQ(records[i].GetString("name"), "seven") << i;
+        EXPECT_EQ(records[i].GetString("fileName"), "s7") << i;
+    }
+    EXPECT_EQ(records[1].GetString("name"), "eight");
+
+    // Taking the strings out of each record handed over leaves the next one whole.
+    std::vector<std::string> names;
+    ASSERT_TRUE(nrbf::DeserializeEach(out, schema, kSticker,
+                                      [&](ClassRecord& r) { names.push_back(r.TakeString("name")); }));
+    EXPECT_EQ(names, (std::vector<std::string>{"seven", "eight", "seven"}));
+}
+
 TEST_F(NrbfTest, WriterKeepsToTheNullsTheReaderAccepts) {
     nrbf::Array full{nrbf::MemberType::String(), {}};
     full.items.resize(nrbf::kMaxArrayNulls);
