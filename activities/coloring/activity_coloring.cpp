@@ -2,6 +2,7 @@
 
 #include "activities/coloring/book_util.h"
 #include "activities/coloring/color_prefab.h"
+#include "activities/coloring/page_saver.h"
 #include "engine/debug/debug.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
@@ -68,12 +69,15 @@ void ActivityColoring::Update() {
     bg->SetAnchoredPosition(next);
 }
 
-void ActivityColoring::OnApplicationPause(bool /*paused*/) {
+void ActivityColoring::OnApplicationPause(bool paused) {
     Save();
+    // An app in the background may be ended without a word: its page is written before it goes.
+    if (paused) PageSaver::WaitAll();
 }
 
 void ActivityColoring::OnApplicationQuit() {
     Save();
+    PageSaver::WaitAll();
 }
 
 // [Shelf and books] -----------------------------------------------------------------------------------
@@ -224,8 +228,9 @@ void ActivityColoring::Save() {
         Debug::LogWarning("ActivityColoring: the page on the canvas belongs to no book; it is not kept");
         return;
     }
-    // A failed write is logged there and keeps the previous file; nothing waits on it.
-    BookUtil::SaveTexture(canvas->bookName(), canvas->pageName(), *texture);
+    // Written off the main thread; a failed write is logged when it comes back and keeps the previous
+    // file; nothing waits on it.
+    BookUtil::SaveTextureInBackground(canvas->bookName(), canvas->pageName(), *texture);
 }
 
 // [Crayons] ---------------------------------------------------------------------------------------------

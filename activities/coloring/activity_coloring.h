@@ -71,9 +71,9 @@ class ActivityColoring : public engine::Component {
     void Start() override;
     /// Moves the tray highlight.
     void Update() override;
-    /// Pausing or resuming saves a changed page.
+    /// Pausing or resuming saves a changed page; pausing waits until the page is written.
     void OnApplicationPause(bool paused) override;
-    /// So does quitting: a desktop window can close without a pause first.
+    /// So does quitting, waiting for every save: a desktop window can close without a pause first.
     void OnApplicationQuit() override;
 
     // Controls.

@@ -1,9 +1,14 @@
 #include "activities/coloring/book_util.h"
 
+#include <set>
+
+#include "activities/coloring/page_saver.h"
+#include "engine/core/run.h"
 #include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
 #include "progress/profile/json_utils.h"
+#include "progress/profile/saved_lists.h"
 
 namespace ColoringActivity {
 namespace {
@@ -15,6 +20,31 @@ bool RefuseName(const char* where, std::string_view what, const std::string& nam
     Debug::LogError(std::string("Error::BookUtil::") + where + ":: refused " + std::string(what) + " name '" +
                     engine::Printable(name) + "'");
     return true;
+}
+
+// Saved pages that are there but could not be read this run: a save must not write over them.
+engine::RunValue<std::set<std::string>>& Unreadable() {
+    static engine::RunValue<std::set<std::string>> paths;
+    return paths;
+}
+
+// The saved page's path with its folders made, ready to write; empty (logged) when it may not be.
+std::string WritablePagePath(const std::string& book, const std::string& page) {
+    const std::string path = BookUtil::SavedPagePath(book, page);
+    if (path.empty()) return {};
+    if (Unreadable()->count(path)) {
+        Debug::LogError("Error::BookUtil::SaveTexture:: the saved page " + path +
+                        " could not be read; it is not written over");
+        return {};
+    }
+    const std::string root = engine::Paths::PersistentDataPath() + "/coloring";
+    for (const std::string& folder : {root, root + "/" + book}) {
+        if (!engine::Directory::CreateDirectory(folder)) {
+            Debug::LogError("Error::BookUtil::SaveTexture:: cannot create the folder " + folder);
+            return {};
+        }
+    }
+    return path;
 }
 
 }  // namespace
@@ -65,11 +95,20 @@ engine::TexturePtr BookUtil::GetSavedTexture(const std::string& book, const std:
     const std::string path = SavedPagePath(book, page);
     if (path.empty() || !engine::File::Exists(path)) return nullptr;
     std::vector<std::uint8_t> bytes;
-    engine::TexturePtr texture;
-    if (engine::File::ReadAllBytes(path, bytes)) texture = engine::DecodeImage(bytes, page);
-    if (!texture)
+    if (!engine::File::ReadAllBytes(path, bytes)) {
+        // Perhaps only for now (permissions, I/O): kept where it is, and not written over this run.
+        Unreadable()->insert(path);
         Debug::LogError("Error::BookUtil::GetSavedTexture:: cannot read the saved page " + path +
                         "; the unpainted page is shown");
+        return nullptr;
+    }
+    engine::TexturePtr texture = engine::DecodeImage(bytes, page);
+    if (!texture) {
+        Debug::LogError("Error::BookUtil::GetSavedTexture:: cannot read the saved page " + path +
+                        "; the unpainted page is shown");
+        // Read and not a picture: set aside before the child's next save takes its place.
+        if (!Norv::Tessel::Profile::MoveAside(path)) Unreadable()->insert(path);
+    }
     return texture;
 }
 
@@ -81,25 +120,17 @@ engine::TexturePtr BookUtil::GetOriginalTexture(const std::string& book, const s
 
 bool BookUtil::SaveTexture(const std::string& book, const std::string& page,
                            const engine::Texture2D& texture) {
-    const std::string path = SavedPagePath(book, page);
+    const std::string path = WritablePagePath(book, page);
+    return !path.empty() && PageSaver::SaveNow(path, texture.width(), texture.height(),
+                                               texture.GetPixels32()) == PageSaver::Outcome::Saved;
+}
+
+bool BookUtil::SaveTextureInBackground(const std::string& book, const std::string& page,
+                                       const engine::Texture2D& texture, PageSaver::Done done) {
+    const std::string path = WritablePagePath(book, page);
     if (path.empty()) return false;
-    const std::string root = engine::Paths::PersistentDataPath() + "/coloring";
-    for (const std::string& folder : {root, root + "/" + book}) {
-        if (!engine::Directory::CreateDirectory(folder)) {
-            Debug::LogError("Error::BookUtil::SaveTexture:: cannot create the folder " + folder);
-            return false;
-        }
-    }
-    const std::vector<std::uint8_t> png = texture.EncodeToPNG();
-    if (png.empty()) {
-        Debug::LogError("Error::BookUtil::SaveTexture:: cannot encode the page " + path);
-        return false;
-    }
-    const engine::WriteResult written = engine::File::WriteAllBytes(path, png);
-    if (!written) {
-        Debug::LogError("Error::BookUtil::SaveTexture:: " + written.message);
-        return false;
-    }
+    // The pixel copy is all this frame pays; encoding and writing happen on the saver's worker.
+    PageSaver::Save(path, texture.width(), texture.height(), texture.GetPixels32(), std::move(done));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "activities/coloring/book.h"
+#include "activities/coloring/page_saver.h"
 #include "engine/render/render.h"
 
 namespace ColoringActivity {
@@ -33,14 +34,20 @@ class BookUtil {
     /// The saved colouring when its file exists and decodes, else the unpainted page; null when neither.
     static engine::TexturePtr GetTexture(const std::string& book, const std::string& page);
     /// A new texture decoded from the saved page; null when there is none or it does not decode (logged).
+    /// A file that reads but does not decode is moved aside (MoveAside) so that no save replaces it
+    /// unseen; one that cannot be read is left alone, and no save writes over it during the run.
     static engine::TexturePtr GetSavedTexture(const std::string& book, const std::string& page);
     /// The resource picture "coloring/<book>/<page>" (shared; copy before painting); null when missing.
     static engine::TexturePtr GetOriginalTexture(const std::string& book, const std::string& page);
     /// Writes the texture as PNG to the saved page, creating the folders, replacing the file atomically.
-    /// False (logged) on a refused name, no data folder, a folder that cannot be made or a failed write;
-    /// the previous file is then left as it was.
+    /// False (logged) on a refused name, no data folder, a folder that cannot be made, a saved page that
+    /// could not be read (see GetSavedTexture) or a failed write; the previous file is then left as it was.
     static bool SaveTexture(const std::string& book, const std::string& page,
                             const engine::Texture2D& texture);
+    /// SaveTexture off the main thread (see PageSaver): the name checks and folders happen now (false,
+    /// logged, as above); the pixels are copied and `done` hears the outcome on the main thread.
+    static bool SaveTextureInBackground(const std::string& book, const std::string& page,
+                                        const engine::Texture2D& texture, PageSaver::Done done = {});
 };
 
 }  // namespace ColoringActivity

@@ -43,6 +43,11 @@ class Debug {
     /// the run. Returns an id for RemoveListener.
     static int AddListener(std::function<void(const LogLine&)> listener);
     static void RemoveListener(int id);
+
+    /// For a worker thread whose lines belong on the main thread: while `lines` is set, what this
+    /// thread logs is appended there instead of written (null writes again). Replay writes them.
+    static void DeferThisThread(std::vector<LogLine>* lines);
+    static void Replay(const std::vector<LogLine>& lines);
 };
 
 /// Records every line logged while it lives (nests: each capture sees all lines).

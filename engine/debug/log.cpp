@@ -59,7 +59,23 @@ void Debug::LogTag(LogLevel level, std::string_view tag, std::string_view text) 
     Write(level, tag, text);
 }
 
+namespace {
+thread_local std::vector<LogLine>* tDeferred = nullptr;
+}  // namespace
+
+void Debug::DeferThisThread(std::vector<LogLine>* lines) {
+    tDeferred = lines;
+}
+
+void Debug::Replay(const std::vector<LogLine>& lines) {
+    for (const LogLine& line : lines) Write(line.level, line.tag, line.text);
+}
+
 void Debug::Write(LogLevel level, std::string_view tag, std::string_view text) {
+    if (tDeferred) {
+        tDeferred->push_back(LogLine{level, std::string(tag), std::string(text), true});
+        return;
+    }
     LogState& s = State();
     std::unique_lock lock(s.mutex);
     LogLine line{level, std::string(tag), std::string(text), s.enabled};

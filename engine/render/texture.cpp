@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -237,6 +238,50 @@ bool DecodePng(const std::vector<uint8_t>& bytes, int& width, int& height, std::
     return DecodePngLimited(bytes, width, height, pixels, 64u << 20);
 }
 
+namespace {
+
+struct PngWriteState {
+    std::vector<uint8_t>* out = nullptr;
+    char message[200] = {};
+};
+
+void PngAppend(png_structp png, png_bytep data, png_size_t n) {
+    auto* state = static_cast<PngWriteState*>(png_get_io_ptr(png));
+    state->out->insert(state->out->end(), data, data + n);
+}
+
+void PngNoFlush(png_structp) {}
+
+void PngWriteError(png_structp png, png_const_charp message) {
+    auto* state = static_cast<PngWriteState*>(png_get_error_ptr(png));
+    std::snprintf(state->message, sizeof state->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void PngWriteWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors by a long jump back here, so nothing in this frame has a destructor.
+bool WritePngRows(png_structp png, png_infop info, int width, int height, const Color32* pixels,
+                  PngWriteState* state) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, state, PngAppend, PngNoFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // Chosen for speed: pages are flat colour, where the fastest level with the one-byte-back filter
+    // costs a quarter of the default settings' time for files a few times larger (tens of KB).
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    // Bottom-up buffer, top-first file, as in the decoder.
+    for (int y = height - 1; y >= 0; --y)
+        png_write_row(png, reinterpret_cast<png_const_bytep>(pixels + static_cast<size_t>(y) * width));
+    png_write_end(png, info);
+    return true;
+}
+
+}  // namespace
+
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<Color32>& pixels) {
     if (width <= 0 || height <= 0 ||
         pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
@@ -244,23 +289,20 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<Color32>
                         std::to_string(width) + "x" + std::to_string(height));
         return {};
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    // Bottom-up buffer, top-first file, as in the decoder.
-    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-    // One pass into a buffer of the format's worst-case size (asking for the size first would encode
-    // twice); left uninitialised, as the encoder writes what it uses.
-    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-    std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
-    if (!png_image_write_to_memory(&image, buffer.get(), &size, 0, pixels.data(), stride, nullptr)) {
-        Debug::LogError(std::string("PNG: cannot encode: ") + image.message);
+    std::vector<uint8_t> out;
+    out.reserve(pixels.size());  // a quarter of the raw bytes: most pages fit without growing
+    PngWriteState state;
+    state.out = &out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, PngWriteError, PngWriteWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool ok = info && WritePngRows(png, info, width, height, pixels.data(), &state);
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    if (!ok) {
+        Debug::LogError(std::string("PNG: cannot encode: ") +
+                        (state.message[0] ? state.message : "out of memory"));
         return {};
     }
-    return std::vector<uint8_t>(buffer.get(), buffer.get() + size);
+    return out;
 }
 
 TexturePtr DecodeImage(const std::vector<uint8_t>& bytes, std::string name, size_t maxBytes) {

@@ -15,6 +15,7 @@
 
 #include "activities/coloring/activity_coloring.h"
 #include "activities/coloring/drawable_canvas.h"
+#include "activities/coloring/page_saver.h"
 #include "content/content.h"
 #include "content/templates/dialog_templates.h"
 #include "engine/audio/audio.h"
@@ -175,7 +176,9 @@ class ColoringScene : public tessel::test::EngineTest {
             if (Pixel(35, 5) == Paper(k)) return k;
         return -1;
     }
+    /// The saved page's path, once every save asked for so far is written (they run off the main thread).
     std::string SavedPage(const std::string& book, const std::string& page) const {
+        ColoringActivity::PageSaver::WaitAll();
         return dataPath() + "/coloring/" + book + "/" + page;
     }
     /// The saved page's pixels; empty when there is no readable file.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "activities/coloring/color_prefab.h"
@@ -222,6 +224,30 @@ TEST_F(ColoringPages, ThePageIsKeptAcrossARestartAndAQuitSavesIt) {
     EXPECT_EQ(Pixel(5, 5), Paper(1));
 }
 
+// A slow card: every new file takes a while to open.
+class SlowFileSystem : public engine::FaultyFileSystem {
+  public:
+    int OpenNew(const std::string& path, int& handle) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return FaultyFileSystem::OpenNew(path, handle);
+    }
+};
+
+TEST_F(ColoringPages, QuittingWaitsUntilThePageIsWritten) {
+    OpenBook("Town");
+    TapPixel(5, 5);
+    engine::FileSystem::SetCurrent(std::make_shared<SlowFileSystem>());
+    engine().Quit();
+    EXPECT_EQ(ColoringActivity::PageSaver::Pending(), 0u);
+    engine::FileSystem::SetCurrent(nullptr);
+    std::vector<uint8_t> bytes;
+    int w = 0, h = 0;
+    std::vector<engine::Color32> px;
+    ASSERT_TRUE(engine::File::ReadAllBytes(dataPath() + "/coloring/Town/p0", bytes));
+    ASSERT_TRUE(engine::DecodePng(bytes, w, h, px));
+    EXPECT_EQ(px[static_cast<size_t>(5 * w + 5)], coloring_test::kRed);
+}
+
 TEST_F(ColoringPages, TheBackKeyGoesToTheShelfInABookAndHomeFromTheShelf) {
     OpenBook("Town");
     TapPixel(5, 5);
@@ -313,6 +339,7 @@ TEST_F(ColoringPages, AFailedWriteIsLoggedAndStillReachesTheShelf) {
         log.Clear();
         BackToShelf();
         EXPECT_TRUE(OnShelf());
+        ColoringActivity::PageSaver::WaitAll();  // the write's outcome comes back from the saver
         EXPECT_TRUE(log.Contains(c.logged));
         c.mend();
     }
@@ -329,6 +356,7 @@ TEST_F(ColoringPages, DiskFullLeavesTheOldFileWhole) {
     faulty->InjectAt(engine::FaultyFileSystem::Op::Write, 1, engine::FaultyFileSystem::Fault::Tear, ENOSPC);
     engine::FileSystem::SetCurrent(faulty);
     BackToShelf();
+    ColoringActivity::PageSaver::WaitAll();  // the faulty file system stays until the write is over
     engine::FileSystem::SetCurrent(nullptr);
     EXPECT_TRUE(OnShelf());
     EXPECT_EQ(tessel::test::ReadFileText(SavedPage("Town", "p0")), before);
