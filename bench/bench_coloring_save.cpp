@@ -18,6 +18,7 @@
 
 #include "activities/coloring/book_util.h"
 #include "activities/coloring/page_saver.h"
+#include "bench/side_by_side.h"
 #include "engine/debug/debug.h"
 #include "engine/render/render.h"
 #include "engine/storage/storage.h"
@@ -105,18 +106,6 @@ std::vector<uint8_t> LibpngFast(const engine::Texture2D& page) {
     return out;
 }
 
-template <class F>
-double Milliseconds(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void CompareWithLibpng() {
     const auto dir =
         std::filesystem::temp_directory_path() / ("tessel-bench-main-" + std::to_string(::getpid()));
@@ -128,22 +117,22 @@ void CompareWithLibpng() {
         std::vector<double> ours, fast, call, copy;
         size_t ourBytes = 0, fastBytes = 0;
         for (int run = 0; run < 15; ++run) {
-            ours.push_back(Milliseconds([&] { ourBytes = page.EncodeToPNG().size(); }));
-            fast.push_back(Milliseconds([&] { fastBytes = LibpngFast(page).size(); }));
-            call.push_back(Milliseconds(
+            ours.push_back(bench::Milliseconds([&] { ourBytes = page.EncodeToPNG().size(); }));
+            fast.push_back(bench::Milliseconds([&] { fastBytes = LibpngFast(page).size(); }));
+            call.push_back(bench::Milliseconds(
                 [&] { ColoringActivity::BookUtil::SaveTextureInBackground("Town", "house", page); }));
-            copy.push_back(Milliseconds([&] {
+            copy.push_back(bench::Milliseconds([&] {
                 std::vector<Color32> pixels = page.GetPixels32();
                 benchmark::DoNotOptimize(pixels.data());
             }));
             ColoringActivity::PageSaver::WaitAll();
         }
-        const double a = Median(ours), b = Median(fast);
+        const double a = bench::Median(ours), b = bench::Median(fast);
         std::printf("save %s: ours %.3f ms, libpng-fast %.3f ms, ratio %.2f\n", name.c_str(), a, b, a / b);
         std::printf(
             "main thread %s: save call %.3f ms, pixel copy alone %.3f ms (files: ours %zu bytes, "
             "libpng-fast %zu)\n",
-            name.c_str(), Median(call), Median(copy), ourBytes, fastBytes);
+            name.c_str(), bench::Median(call), bench::Median(copy), ourBytes, fastBytes);
     }
     std::filesystem::remove_all(dir);
     std::fflush(stdout);

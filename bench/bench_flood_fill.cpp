@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "activities/coloring/texture2d_utilities.h"
+#include "bench/side_by_side.h"
 #include "engine/debug/debug.h"
 #include "engine/render/render.h"
 #include "tools/picgen/picgen_lib.h"
@@ -301,18 +302,6 @@ std::vector<NamedPage> GeneratedPages() {
     return pages;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-template <class F>
-double Milliseconds(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 #ifdef TESSEL_HAVE_OPENCV
 struct CvPage {
     cv::Mat image;  // 3 channels: the pages are opaque, so colour alone decides
@@ -374,13 +363,13 @@ void CompareWithOpenCv() {
         for (int run = 0; run < kRuns; ++run) {
             // Two crayons in turn, so each fill covers the same area again.
             const Color32 c = kCrayons[run & 1];
-            ours.push_back(Milliseconds([&] {
+            ours.push_back(bench::Milliseconds([&] {
                 Texture2dUtilities::DoFloodFill(pixels, p.width, p.height, p.seedX, p.seedY, p.outline, c);
             }));
             cvp.mask.copyTo(mask);  // OpenCV marks its mask: a fresh one each run, outside the timing
-            theirs.push_back(Milliseconds([&] { CvFill(image, mask, p, c); }));
+            theirs.push_back(bench::Milliseconds([&] { CvFill(image, mask, p, c); }));
         }
-        const double a = Median(ours), b = Median(theirs);
+        const double a = bench::Median(ours), b = bench::Median(theirs);
         std::printf("fill %s: ours %.3f ms, opencv %.3f ms, ratio %.2f\n", np.name.c_str(), a, b, a / b);
     }
 #endif

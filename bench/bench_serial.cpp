@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "engine/debug/debug.h"
 #include "engine/serial/serial.h"
 #include "progress/profile/reward_records.h"
@@ -171,18 +172,6 @@ std::vector<profile::SSticker> StickerBook(int count) {
     return list;
 }
 
-template <class F>
-double Milliseconds(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void CompareListWithJson() {
     const std::vector<profile::SSticker> book = StickerBook(12288);
     const std::vector<std::uint8_t> bytes = profile::BinaryUtils::ListToBytes(book);
@@ -196,13 +185,13 @@ void CompareListWithJson() {
     std::vector<double> ours, theirs;
     std::size_t readBinary = 0, readJson = 0;
     for (int run = 0; run < 21; ++run) {
-        ours.push_back(Milliseconds([&] {
+        ours.push_back(bench::Milliseconds([&] {
             std::vector<profile::SSticker> out;
             std::string reason;
             if (profile::BinaryUtils::ListFromBytes(bytes, out, reason)) readBinary = out.size();
             benchmark::DoNotOptimize(out.data());
         }));
-        theirs.push_back(Milliseconds([&] {
+        theirs.push_back(bench::Milliseconds([&] {
             std::vector<profile::SSticker> out;
             if (engine::Json::ReadDataList(text, out, fromJson) == engine::JsonListError::None)
                 readJson = out.size();
@@ -214,7 +203,7 @@ void CompareListWithJson() {
                     book.size());
         return;
     }
-    const double a = Median(ours), b = Median(theirs);
+    const double a = bench::Median(ours), b = bench::Median(theirs);
     std::printf("nrbf list 1MB: ours %.3f ms, json %.3f ms, ratio %.2f\n", a, b, a / b);
     std::printf("(%zu stickers: %zu bytes of MS-NRBF, %zu of JSON)\n", book.size(), bytes.size(),
                 text.size());

@@ -232,6 +232,10 @@ struct Texture2dUtilities::PaintPage {
     }
     /// The first pixel from `i` on, below `end`, that is not open.
     size_t RunEnd(size_t i, size_t end) const {
+        // Most runs on a busy page are a few pixels long: those are over before a block is tried.
+        const size_t first = std::min(end, i + kBlock);
+        while (i < first && Open(i)) ++i;
+        if (i < first) return i;
         if constexpr (kWhole)
             while (i + kBlock <= end && BlockLikeSeed(i)) i += kBlock;
         while (i < end && Open(i)) ++i;
