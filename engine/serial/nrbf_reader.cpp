@@ -648,15 +648,18 @@ class StreamReader {
     // types, so when the scratch holds them from the item before, only the values are replaced.
     bool BuildInto(const RawObject& o, ClassRecord& scratch) {
         const auto& members = o.shape->members;
-        bool same = scratch.className() == o.shape->name && scratch.members().size() == members.size();
-        for (std::size_t i = 0; same && i < members.size(); ++i)
-            same = scratch.members()[i].name == members[i].first;
-        if (!same) return BuildRecord(o, 1, scratch.Reuse(o.shape->name));
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            Value v;
-            if (!BuildSlot(slots_[o.first + i], members[i].second, 1, v)) return false;
-            scratch.SetValue(i, std::move(v));
+        // Handed-over records may be moved from, which empties them, or have their values taken; their
+        // names stay as this reader put them.
+        const bool same = scratchShape_ == o.shape && scratch.members().size() == members.size() &&
+                          scratch.className() == o.shape->name;
+        if (!same) {
+            scratchShape_ = nullptr;
+            if (!BuildRecord(o, 1, scratch.Reuse(o.shape->name))) return false;
+            scratchShape_ = o.shape;
+            return true;
         }
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (!BuildSlot(slots_[o.first + i], members[i].second, 1, scratch.ValueAt(i))) return false;
         return true;
     }
 
@@ -706,6 +709,7 @@ class StreamReader {
     std::vector<Slot> slots_;  // the members of every class object, each object's in a row
     std::vector<RawArray> arrays_;
     std::unordered_map<std::uint32_t, Value> built_;  // object -> what it built to
+    const ClassShape* scratchShape_ = nullptr;        // the shape ReadEach's record was last built from
     std::int32_t lastMetadataId_ = 0;
     const ClassShape* lastShape_ = nullptr;
     std::vector<std::uint32_t> dense_;                              // id -> object, for small positive ids

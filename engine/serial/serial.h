@@ -174,11 +174,8 @@ class ClassRecord {
     /// Empties the record for one of class `className` (no members, not system, not a value type),
     /// keeping the memory it holds.
     ClassRecord& Reuse(std::string_view className);
-    /// Replaces the value of the member at `index` (which must exist), keeping its name and type.
-    ClassRecord& SetValue(std::size_t index, Value v) {
-        members_[index].value = std::move(v);
-        return *this;
-    }
+    /// The value of the member at `index` (which must exist), to replace it keeping name and type.
+    Value& ValueAt(std::size_t index) { return members_[index].value; }
     /// Room for `n` members, so that adding them moves nothing.
     ClassRecord& Reserve(std::size_t n) {
         members_.reserve(n);
@@ -302,8 +299,9 @@ inline constexpr std::size_t kMaxArrayNulls = 65536;
                                    std::string_view elementClass, std::vector<ClassRecord>& out,
                                    std::string* reason = nullptr);
 /// DeserializeList handing each record to `take` as it is built, in order, instead of collecting them:
-/// the record handed over may be moved from (it is reused for the next one). On refusal `take` may
-/// have seen some records already, so a caller keeps them aside until the answer is true.
+/// the record handed over may be moved from, or its values taken; nothing else may change in it, as it
+/// is reused for the next one. On refusal `take` may have seen some records already, so a caller keeps
+/// them aside until the answer is true.
 [[nodiscard]] bool DeserializeEach(std::span<const std::uint8_t> bytes, const Schema& schema,
                                    std::string_view elementClass,
                                    const std::function<void(ClassRecord&)>& take,
