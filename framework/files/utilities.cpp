@@ -88,12 +88,18 @@ std::string Utilities::CheckValue(std::span<const std::uint8_t> fileBytes) {
 std::optional<std::string> Utilities::SaveJson(std::string_view data, const std::string& key,
                                                ESaveTypes saveType,
                                                const std::optional<std::string>& location,
-                                               const std::optional<std::string>& extension) {
+                                               const std::optional<std::string>& extension,
+                                               engine::WriteResult* result) {
+    engine::WriteResult ignored;
+    engine::WriteResult& outcome = result ? *result : ignored;
+    outcome = {};
     if (saveType != ESaveTypes::Readable && saveType != ESaveTypes::Unreadable) return std::string();
     const std::string folder = FolderOf(location);
     const std::string path = Join(folder, key + ExtensionOf(extension));
     if (!engine::Directory::Exists(folder) && !engine::Directory::CreateDirectory(folder)) {
-        engine::Debug::LogError("Error::Utilities::SaveJson:: cannot create the folder " + folder);
+        outcome = {engine::IOError::Other, 0,
+                   "Error::Utilities::SaveJson:: cannot create the folder " + folder};
+        engine::Debug::LogError(outcome.message);
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes;
@@ -110,7 +116,8 @@ std::optional<std::string> Utilities::SaveJson(std::string_view data, const std:
         if (engine::File::Exists(path) && engine::File::ReadAllBytes(path, old) && old.size() > bytes.size())
             bytes.insert(bytes.end(), old.begin() + static_cast<std::ptrdiff_t>(bytes.size()), old.end());
     }
-    if (!engine::File::WriteAllBytes(path, bytes)) return std::nullopt;
+    outcome = engine::File::WriteAllBytes(path, bytes);
+    if (!outcome) return std::nullopt;
     engine::PlayerPrefs::SetString(key + "MD5", CheckValue(bytes));
     return answer;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/run.h"
+#include "engine/storage/storage.h"
 
 class Utilities {
   public:
@@ -30,11 +31,13 @@ class Utilities {
     /// Writes `data` as the checked file `key` + extension in `location` (SavePath() when none), creating
     /// the folder, and stores its check value under `key` + "MD5". Answers `data` (Readable), the Base64
     /// text (Unreadable), the empty text for another save type; none (logged) when the write failed, in
-    /// which case the stored check value is left as it was.
+    /// which case the stored check value is left as it was. `result`, when given, receives the write's
+    /// outcome (a folder that cannot be made is IOError::Other).
     static std::optional<std::string> SaveJson(std::string_view data, const std::string& key,
                                                ESaveTypes saveType,
                                                const std::optional<std::string>& location = std::nullopt,
-                                               const std::optional<std::string>& extension = std::nullopt);
+                                               const std::optional<std::string>& extension = std::nullopt,
+                                               engine::WriteResult* result = nullptr);
     /// The text of a checked file. None without a log line when the folder, the file or the check value
     /// is missing or the check value differs; none with a log line when a checked file does not decode
     /// (invalid UTF-8 for Readable; not the string record of a Base64 string record for Unreadable).
