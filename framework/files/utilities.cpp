@@ -1,6 +1,7 @@
 #include "framework/files/utilities.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "engine/crypto/crypto.h"
 #include "engine/debug/debug.h"
@@ -27,6 +28,15 @@ bool IsUtf8(std::span<const std::uint8_t> s) {
     std::size_t i = 0;
     const std::size_t n = s.size();
     while (i < n) {
+        // Configuration documents are mostly ASCII: skip eight such bytes at a time.
+        if (n - i >= 8) {
+            std::uint64_t block = 0;
+            std::memcpy(&block, s.data() + i, 8);
+            if ((block & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const std::uint8_t c = s[i];
         if (c < 0x80) {
             ++i;

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "framework/files/file_manager.h"
+#include "framework/hooks.h"
 
 void LocalSaveData::LogEventWithParams(const std::string& category, const std::string& action,
                                        const std::string& label) {
-    // The analytics facade lives in a later layer and nothing calls this; the line keeps the event visible.
-    engine::Debug::Log("LogEventWithParams " + category + " " + action + " " + label);
+    AppHooks::LogEvent(category, action, label);
 }
 
 std::optional<nlohmann::json> LocalDataManager::ParseObject(const std::string& text,

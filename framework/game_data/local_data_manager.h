@@ -19,7 +19,7 @@ struct LocalSaveData {
     GameData::GameConfigData MainConfigData;
     float ConfigVersion = 0;
 
-    /// Sends an analytics event (nothing sends one in this app).
+    /// An analytics event through the app's hook (nothing sends one in this app).
     void LogEventWithParams(const std::string& category, const std::string& action, const std::string& label);
 };
 

@@ -226,6 +226,26 @@ TEST_F(CheckedFiles, MalformedUnreadableFilesAnswerNone) {
     }
 }
 
+TEST_F(CheckedFiles, ReadableFilesMustBeUtf8) {
+    struct Case {
+        std::string bytes;
+        bool loads;
+    };
+    const Case cases[] = {{"0123456789abcdef\xc3\xa9", true},
+                          {"0123456789abcdef\xc3(", false},
+                          {"01234567\xed\xa0\x80 surrogate", false},
+                          {"\xf4\x90\x80\x80", false},
+                          {"\xe2\x82", false},
+                          {"\xf0\x9f\x98\x80", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ASSERT_TRUE(engine::Directory::CreateDirectory(Utilities::SavePath()));
+        WriteFileText(PathOf("t"), c.bytes);
+        engine::PlayerPrefs::SetString("tMD5", Utilities::CheckValue(Bytes(c.bytes)));
+        EXPECT_EQ(Utilities::LoadJsonData("t", Form::Readable).has_value(), c.loads);
+    }
+}
+
 TEST_F(CheckedFiles, AFailedWriteKeepsTheOldFileAndCheckValue) {
     ASSERT_TRUE(Utilities::SaveJson("old", "doc", Form::Readable));
     const std::string check = engine::PlayerPrefs::GetString("docMD5");

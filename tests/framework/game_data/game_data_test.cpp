@@ -10,6 +10,7 @@
 #include "framework/files/utilities.h"
 #include "framework/game_data/local_data_manager.h"
 #include "framework/helpers/helpers.h"
+#include "framework/hooks.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -148,6 +149,17 @@ TEST_F(LocalConfig, TheCachedPathHasNoDocumentForStories) {
     const auto config = manager->GetConfig<GameData::StoryCollection>(EConfigFileName::Stories);
     EXPECT_TRUE(config.Stories.empty());
     EXPECT_TRUE(log.Contains("GetConfig<T>  configName = Stories"));
+}
+
+TEST_F(LocalConfig, SaveDataEventsGoToTheAnalyticsHook) {
+    std::vector<std::string> events;
+    AppHooks::LogEvent = [&](const std::string& c, const std::string& a, const std::string& l) {
+        events.push_back(c + "/" + a + "/" + l);
+    };
+    LocalDataManager::Instance()->Create().LogEventWithParams("config", "loaded", "v1");
+    AppHooks::LogEvent = nullptr;
+    EXPECT_EQ(events, std::vector<std::string>{"config/loaded/v1"});
+    LocalSaveData{}.LogEventWithParams("config", "loaded", "v1");  // no hook: nothing happens
 }
 
 TEST(LocalSaveData, Defaults) {
