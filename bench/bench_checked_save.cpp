@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
 #include "framework/files/utilities.h"
@@ -105,28 +106,16 @@ BENCHMARK_CAPTURE(BM_Load, Unreadable, Form::Unreadable)->Unit(benchmark::kMicro
 BENCHMARK_CAPTURE(BM_Reference, Readable, Form::Readable)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Reference, Unreadable, Form::Unreadable)->Unit(benchmark::kMicrosecond);
 
-template <class F>
-double Micros(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Load and reference alternate, so both see the same cache and clock conditions.
 void Summary(Form form, const char* name) {
     const Folder folder;
     if (!Utilities::SaveJson(Document(), KeyOf(form), form)) return;
     std::vector<double> load, reference;
     for (int i = 0; i < 201; ++i) {
-        load.push_back(Micros([&] { benchmark::DoNotOptimize(Load(form)); }));
-        reference.push_back(Micros([&] { benchmark::DoNotOptimize(Reference(form)); }));
+        load.push_back(1000.0 * bench::Milliseconds([&] { benchmark::DoNotOptimize(Load(form)); }));
+        reference.push_back(1000.0 * bench::Milliseconds([&] { benchmark::DoNotOptimize(Reference(form)); }));
     }
-    const double l = Median(load), r = Median(reference);
+    const double l = bench::Median(load), r = bench::Median(reference);
     std::printf("checked %s: load %.1f us, reference %.1f us, ratio %.2f\n", name, l, r, l / r);
 }
 
