@@ -238,18 +238,15 @@ Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world) {
     return {s.x, s.y};
 }
 
-std::optional<Vector2> ScreenCenterOfObject(std::string_view path, std::string* why) {
+namespace {
+
+// `label` names the object in the reason.
+std::optional<Vector2> ScreenCenter(const GameObject* go, const std::string& label, std::string* why) {
     auto fail = [&](std::string reason) -> std::optional<Vector2> {
         if (why) *why = std::move(reason);
         return std::nullopt;
     };
-    size_t slash = path.find('/');
-    GameObject* go = GameObject::Find(path.substr(0, slash));
-    if (go && slash != std::string_view::npos) {
-        Transform* t = go->transform()->Find(path.substr(slash + 1));
-        go = t ? t->gameObject() : nullptr;
-    }
-    if (!go || !go->activeInHierarchy()) return fail("no active object '" + std::string(path) + "'");
+    if (!go || !go->activeInHierarchy()) return fail("no active object '" + label + "'");
     Vector2 screen;
     if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
         Canvas::ForceUpdateCanvases();
@@ -259,12 +256,28 @@ std::optional<Vector2> ScreenCenterOfObject(std::string_view path, std::string* 
         screen = WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, (c[0] + c[2]) * 0.5f);
     } else {
         Camera* cam = Camera::main();
-        if (!cam) return fail("no main camera to see '" + std::string(path) + "'");
+        if (!cam) return fail("no main camera to see '" + label + "'");
         screen = WorldToScreenPoint(cam, go->transform()->position());
     }
     if (screen.x < 0 || screen.y < 0 || screen.x >= Screen::width() || screen.y >= Screen::height())
-        return fail("'" + std::string(path) + "' is off screen");
+        return fail("'" + label + "' is off screen");
     return screen;
+}
+
+}  // namespace
+
+std::optional<Vector2> ScreenCenterOfObject(std::string_view path, std::string* why) {
+    size_t slash = path.find('/');
+    GameObject* go = GameObject::Find(path.substr(0, slash));
+    if (go && slash != std::string_view::npos) {
+        Transform* t = go->transform()->Find(path.substr(slash + 1));
+        go = t ? t->gameObject() : nullptr;
+    }
+    return ScreenCenter(go, std::string(path), why);
+}
+
+std::optional<Vector2> ScreenCenterOf(const GameObject* go, std::string* why) {
+    return ScreenCenter(go, go ? go->name() : std::string(), why);
 }
 
 }  // namespace engine

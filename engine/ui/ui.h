@@ -102,6 +102,8 @@ Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world);
 /// through its canvas's camera, any other object's position through the main camera. Empty, with the
 /// reason in `why`, when there is no such object or its centre is off screen.
 std::optional<Vector2> ScreenCenterOfObject(std::string_view path, std::string* why = nullptr);
+/// As ScreenCenterOfObject, for an object in hand (null or inactive: empty).
+std::optional<Vector2> ScreenCenterOf(const GameObject* go, std::string* why = nullptr);
 
 // [SECTION] Pointer notices (data and handler interfaces) ---------------------------------------------
 
