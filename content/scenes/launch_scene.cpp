@@ -1,4 +1,6 @@
 // The scene the app opens in: the services that live for the run, then the start-up scripts.
+#include "content/scenes/launch_scene.h"
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -108,25 +110,7 @@ void BuildLaunch() {
     BuildRemoteAndAnalytics();
     BuildAdObjects();
 
-    // The scene changer's canvas: the navigation button under the overlay, which starts black and
-    // fades away when the main menu has loaded.
-    GameObject* canvas = MakeCanvas("SceneChangerCanvas", 1000);
-    GameObject* nav = engine::CreateUIObject("NavButton", canvas->transform());
-    Place(nav, {0, 1}, {70, -70}, {100, 100});
-    auto* navImage = AddImage(nav, engine::Color{0.98f, 0.75f, 0.18f, 1});
-    auto* button = nav->AddComponent<engine::Button>();
-    button->targetGraphic = navImage;
-    AddLabel(nav, "<", 56, engine::Color::white());
-    nav->SetActive(false);
-
-    GameObject* overlay = engine::CreateUIObject("Overlay", canvas->transform());
-    Stretch(overlay);
-    AddImage(overlay, engine::Color::black());
-    overlay->AddComponent<engine::CanvasGroup>();
-    auto* changer = overlay->AddComponent<GameSceneChanger>();
-    changer->navButton = nav;
-    changer->fadeToBlack = 0.4f;
-    changer->fadeInClear = 0.6f;
+    BuildSceneChanger();
 
     // Dialogs and info boxes open over every scene, under the scene changer's overlay.
     GameObject* popups = MakeCanvas("PopupCanvas", 500);
@@ -152,6 +136,30 @@ void BuildLaunch() {
 }
 
 }  // namespace
+
+GameSceneChanger* BuildSceneChanger(const SceneChangerDef& def) {
+    using engine::GameObject;
+    // The navigation button under the overlay, which starts black and fades away when the main menu has
+    // loaded.
+    GameObject* canvas = MakeCanvas("SceneChangerCanvas", 1000);
+    GameObject* nav = engine::CreateUIObject("NavButton", canvas->transform());
+    Place(nav, {0, 1}, {70, -70}, {100, 100});
+    auto* navImage = AddImage(nav, engine::Color{0.98f, 0.75f, 0.18f, 1});
+    auto* button = nav->AddComponent<engine::Button>();
+    button->targetGraphic = navImage;
+    AddLabel(nav, "<", 56, engine::Color::white());
+    nav->SetActive(false);
+
+    GameObject* overlay = engine::CreateUIObject("Overlay", canvas->transform());
+    Stretch(overlay);
+    AddImage(overlay, engine::Color::black());
+    overlay->AddComponent<engine::CanvasGroup>();
+    auto* changer = overlay->AddComponent<GameSceneChanger>();
+    changer->navButton = nav;
+    changer->fadeToBlack = def.fadeToBlack;
+    changer->fadeInClear = def.fadeInClear;
+    return changer;
+}
 
 void RegisterLaunchScene() {
     engine::SceneManager::RegisterScene(kLaunchScene, BuildLaunch);

@@ -34,32 +34,18 @@
 #include "progress/profile/profile_manager.h"
 #include "progress/rewards/game_reward.h"
 #include "progress/rewards/ireward.h"
-#include "tests/support/engine_fixture.h"
-#include "tests/support/scoped_scene.h"
+#include "tests/support/activity_fixture.h"
+#include "tests/support/fakes.h"
 
 using engine::GameObject;
 using engine::Vector2;
+using tessel::test::CountingReward;
+using tessel::test::Played;
+using tessel::test::TimesPlayed;
 
 namespace {
 
 constexpr const char* kScene = "ActivityMath";
-
-/// A reward that counts what it is asked.
-class CountingReward : public engine::Component, public Norv::Tessel::Profile::IReward {
-  public:
-    int loads = 0;
-    int rewards = 0;
-    bool Load() override {
-        ++loads;
-        return true;
-    }
-    bool Reward(std::function<void()>) override {
-        ++rewards;
-        return false;
-    }
-    void AcceptReward() override {}
-    void HideReward() override {}
-};
 
 /// A second controller of the scene with no round open, as the counting game's will be.
 class IdleManager : public Manager {};
@@ -89,41 +75,15 @@ void Adjust() {
     }
 }
 
-Vector2 ScreenOf(const GameObject* go) {
-    auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
-    engine::Vector3 c[4];
-    rt->GetWorldCorners(c);
-    return engine::WorldToScreenPoint(nullptr, (c[0] + c[2]) * 0.5f);
-}
-
-class MathScene : public tessel::test::EngineTest {
+class MathScene : public tessel::test::ActivityTest {
   protected:
-    std::optional<tessel::test::ScopedScene> scene;
-
     void SetUp() override {
-        EngineTest::SetUp();
+        ActivityTest::SetUp();
         g_setup = {};
-        content::RegisterContent();
-        engine::SceneManager::Builder real = engine::SceneManager::GetBuilder(kScene);
-        ASSERT_TRUE(real) << "the math scene is registered";
-        scene.emplace(kScene, [real] {
-            real();
-            Adjust();
-        });
-        engine::Paths::SetResourcesPath(std::string(TESSEL_CONTENT_DIR) + "/resources");
-        engine::Paths::SetStreamingAssetsPath(std::string(TESSEL_CONTENT_DIR) + "/streaming");
-        ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
-        StepSeconds(1.5);
-        ASSERT_EQ(Active(), "MainScene");
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        // The launch turns the log switch off (no "app_logevent"), and the switch outlives the run.
-        engine::Debug::SetEnabled(true);
+        AdjustScene(kScene, Adjust);
+        Launch();
     }
 
-    static std::string Active() { return engine::SceneManager::GetActiveScene().name; }
-    static GameSceneChanger& Changer() { return *InstanceOf<GameSceneChanger>(); }
     static MathManager* Math() { return engine::FindObjectOfType<MathManager>(); }
     static int Coins() { return (*Norv::Tessel::Profile::ProfileManager::instance)->profile.coins; }
     int SavedCoins() {
@@ -134,19 +94,12 @@ class MathScene : public tessel::test::EngineTest {
 
     /// Opens the math scene through the scene changer, as its menu bubble does.
     void Visit() {
-        Changer().ChangeScene(kScene, true);
-        StepSeconds(1.5);
-        ASSERT_EQ(Active(), kScene);
+        ActivityTest::Visit(kScene);
         ASSERT_NE(Math(), nullptr);
     }
-    void TapOn(const GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        Tap(ScreenOf(go));
-    }
-    void TapOn(const char* name) { TapOn(GameObject::Find(name)); }
     /// Taps a category button and lets the round grow in.
     void Open(const char* button) {
-        TapOn(button);
+        TapObject(button);
         StepSeconds(0.6);
     }
     /// Deals the next round with groups of `left` and `right` (before the swap that keeps the left group
@@ -192,13 +145,6 @@ class MathScene : public tessel::test::EngineTest {
         return nullptr;
     }
     static std::string Badge(const MathQuestion* q) { return q->IsCounted() ? q->text->text : std::string(); }
-    static std::vector<std::string> Played(const std::string& source, const std::string& clip = {}) {
-        std::vector<std::string> out;
-        for (const auto& e : engine::Audio::Journal())
-            if (e.kind == engine::AudioEvent::Play && e.source == source && (clip.empty() || e.clip == clip))
-                out.push_back(e.clip);
-        return out;
-    }
     static std::vector<std::string> Spoken() { return Played("NumberVoice"); }
     static engine::Vector2 HomeOffset(const Option* o) {
         return dynamic_cast<engine::RectTransform*>(o->transform())->anchoredPosition();
@@ -282,14 +228,14 @@ TEST_F(MathScene, TheRightAnswerCompletesOnceAndTheSameCategoryFollowsFourSecond
     ASSERT_TRUE(right && wrong);
 
     engine::Audio::ClearJournal();
-    TapOn(wrong->gameObject());
+    TapObject(wrong->gameObject());
     StepSeconds(1.2);
     EXPECT_FALSE(Math()->IsRoundAnswered());
     EXPECT_EQ(Coins(), coins);
     EXPECT_EQ(Played("OtherAudioSources").size(), 1u) << "the wrong-answer sound";
     EXPECT_LT(engine::Vector2::Distance(HomeOffset(wrong), {0, 0}), 0.01f) << "the shake ends where it began";
 
-    TapOn(right->gameObject());
+    TapObject(right->gameObject());
     const float answeredAt = engine::Time::time();
     StepFrames(2);
     EXPECT_TRUE(Math()->IsRoundAnswered());
@@ -301,7 +247,7 @@ TEST_F(MathScene, TheRightAnswerCompletesOnceAndTheSameCategoryFollowsFourSecond
     // The answer waits in its slot; taps on it or on the others do nothing until the next round.
     StepSeconds(0.3);
     EXPECT_LT(engine::Vector3::Distance(right->transform()->position(), slot->position()), 1.0f);
-    for (Option* o : Answers()) TapOn(o->gameObject());
+    for (Option* o : Answers()) TapObject(o->gameObject());
     StepSeconds(0.5);
     EXPECT_EQ(Coins(), coins + 5);
     EXPECT_EQ(Math()->RewardCounter(), 1);
@@ -319,7 +265,7 @@ TEST_F(MathScene, TheRightAnswerCompletesOnceAndTheSameCategoryFollowsFourSecond
     EXPECT_FLOAT_EQ(slot->localScale().x, 1.0f) << "the slot stays still for the rest of the visit";
     EXPECT_EQ(Coins(), coins + 5);
 
-    TapOn(AnswerShowing(true)->gameObject());
+    TapObject(AnswerShowing(true)->gameObject());
     StepFrames(2);
     EXPECT_EQ(Coins(), coins + 10) << "the new round takes its own right answer";
 }
@@ -335,7 +281,7 @@ TEST_F(MathScene, TheFourthCompletionOfACyclePreparesARewardAndTheFifthStartsAne
     for (int i = 1; i <= 9; ++i) {
         Option* right = AnswerShowing(true);
         ASSERT_NE(right, nullptr);
-        TapOn(right->gameObject());
+        TapObject(right->gameObject());
         StepSeconds(4.3);
         loads.push_back(reward->loads);
     }
@@ -355,7 +301,7 @@ TEST_F(MathScene, AddingCountsEveryPictureOnceAloud) {
     ASSERT_TRUE(hand->activeInHierarchy());
     auto* pointed = hand->transform()->parent()->GetComponent<MathQuestion>();
     ASSERT_NE(pointed, nullptr);
-    TapOn(pointed->gameObject());
+    TapObject(pointed->gameObject());
     EXPECT_FALSE(hand->activeSelf());
 
     Deal(3, 2);
@@ -366,10 +312,10 @@ TEST_F(MathScene, AddingCountsEveryPictureOnceAloud) {
     engine::Audio::ClearJournal();
     const std::vector<MathQuestion*> order{right[0], left[0], left[1], right[1], left[2]};
     for (size_t i = 0; i < order.size(); ++i) {
-        TapOn(order[i]->gameObject());
+        TapObject(order[i]->gameObject());
         EXPECT_EQ(Badge(order[i]), std::to_string(i + 1));
     }
-    TapOn(left[0]->gameObject());
+    TapObject(left[0]->gameObject());
     EXPECT_EQ(Badge(left[0]), "2") << "a counted picture counts once";
     EXPECT_EQ(Spoken(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
 
@@ -377,7 +323,7 @@ TEST_F(MathScene, AddingCountsEveryPictureOnceAloud) {
     (*UserSettings::Instance)->SetSoundsVal(false);
     Deal(1, 1);
     engine::Audio::ClearJournal();
-    TapOn(Left()[0]->gameObject());
+    TapObject(Left()[0]->gameObject());
     EXPECT_EQ(Badge(Left()[0]), "1");
     EXPECT_TRUE(Spoken().empty());
 }
@@ -391,22 +337,22 @@ TEST_F(MathScene, TakingAwayVanishesPairsAcrossTheGroupsThenCountsWhatIsLeft) {
     ASSERT_EQ(right.size(), 2u);
     engine::Audio::ClearJournal();
 
-    TapOn(left[0]->gameObject());
-    TapOn(left[1]->gameObject());  // while the pair vanishes: ignored
+    TapObject(left[0]->gameObject());
+    TapObject(left[1]->gameObject());  // while the pair vanishes: ignored
     StepSeconds(0.3);
     EXPECT_FALSE(left[0]->gameObject()->activeSelf());
     EXPECT_FALSE(right[0]->gameObject()->activeSelf());
     EXPECT_TRUE(left[1]->gameObject()->activeSelf());
     EXPECT_TRUE(right[1]->gameObject()->activeSelf());
 
-    TapOn(right[1]->gameObject());  // takes the first left picture still there with it
+    TapObject(right[1]->gameObject());  // takes the first left picture still there with it
     StepSeconds(0.3);
     EXPECT_FALSE(right[1]->gameObject()->activeSelf());
     EXPECT_FALSE(left[1]->gameObject()->activeSelf());
     EXPECT_TRUE(Spoken().empty());
 
-    TapOn(left[2]->gameObject());
-    TapOn(left[3]->gameObject());
+    TapObject(left[2]->gameObject());
+    TapObject(left[3]->gameObject());
     EXPECT_EQ(Badge(left[2]), "1");
     EXPECT_EQ(Badge(left[3]), "2");
     EXPECT_EQ(Spoken(), (std::vector<std::string>{"1", "2"}));
@@ -419,7 +365,7 @@ TEST_F(MathScene, TakingAwayVanishesPairsAcrossTheGroupsThenCountsWhatIsLeft) {
     engine::Audio::ClearJournal();
     left = Left();
     for (MathQuestion* q : left) {
-        TapOn(q->gameObject());
+        TapObject(q->gameObject());
         StepSeconds(0.3);
     }
     EXPECT_TRUE(Left().empty());
@@ -429,10 +375,10 @@ TEST_F(MathScene, TakingAwayVanishesPairsAcrossTheGroupsThenCountsWhatIsLeft) {
     // A pair still vanishing when the next round is dealt leaves that round's pictures alone, even
     // where the round shows the same pictures again.
     Deal(2, 1);
-    TapOn(AnswerShowing(true)->gameObject());
+    TapObject(AnswerShowing(true)->gameObject());
     const float answeredAt = engine::Time::time();
     StepSeconds(answeredAt + 3.85f - engine::Time::time());
-    TapOn(Left()[0]->gameObject());
+    TapObject(Left()[0]->gameObject());
     engine::Random::SetScript({1.5 / 9.0, 0.5 / 9.0});
     StepSeconds(0.6);
     ASSERT_FALSE(Math()->IsRoundAnswered());
@@ -450,8 +396,8 @@ TEST_F(MathScene, ComparingCountsEachGroupOnItsOwn) {
     ASSERT_EQ(right.size(), 3u);
     engine::Audio::ClearJournal();
     const std::vector<MathQuestion*> order{left[0], right[0], left[1], right[1], right[2]};
-    for (MathQuestion* q : order) TapOn(q->gameObject());
-    TapOn(left[0]->gameObject());
+    for (MathQuestion* q : order) TapObject(q->gameObject());
+    TapObject(left[0]->gameObject());
     std::vector<std::string> badges;
     for (MathQuestion* q : order) badges.push_back(Badge(q));
     EXPECT_EQ(badges, (std::vector<std::string>{"1", "1", "2", "2", "3"}));
@@ -477,8 +423,8 @@ TEST_F(MathScene, OneBackPressReloadsWhenARoundIsOpenAndOtherwiseGoesHome) {
     Open("Add");
     engine::Audio::ClearJournal();
     Back();
-    EXPECT_EQ(Played("OtherAudioSources", "close").size(), 1u);
-    EXPECT_TRUE(Played("OtherAudioSources", "button_click").empty()) << "no home as well";
+    EXPECT_EQ(TimesPlayed("close", "OtherAudioSources"), 1);
+    EXPECT_EQ(TimesPlayed("button_click", "OtherAudioSources"), 0) << "no home as well";
     StepSeconds(1.5);
     ASSERT_EQ(Active(), kScene);
     EXPECT_TRUE(Shows("CategoryPanel"));
@@ -487,7 +433,7 @@ TEST_F(MathScene, OneBackPressReloadsWhenARoundIsOpenAndOtherwiseGoesHome) {
 
     // The scene's back button reloads too.
     Open("Compare");
-    TapOn("BackButton");
+    TapObject("BackButton");
     StepSeconds(1.5);
     ASSERT_EQ(Active(), kScene);
     EXPECT_TRUE(Shows("CategoryPanel"));
@@ -495,8 +441,8 @@ TEST_F(MathScene, OneBackPressReloadsWhenARoundIsOpenAndOtherwiseGoesHome) {
     addIdleController();
     engine::Audio::ClearJournal();
     Back();
-    EXPECT_EQ(Played("OtherAudioSources", "button_click").size(), 1u) << "home once";
-    EXPECT_TRUE(Played("OtherAudioSources", "close").empty());
+    EXPECT_EQ(TimesPlayed("button_click", "OtherAudioSources"), 1) << "home once";
+    EXPECT_EQ(TimesPlayed("close", "OtherAudioSources"), 0);
     StepSeconds(1.5);
     EXPECT_EQ(Active(), "MainScene");
 }
@@ -543,11 +489,11 @@ TEST_F(MathScene, MissingPicturesOrNumbersAreLoggedAndTheRoundGoesOn) {
         ASSERT_EQ(Labels().size(), 3u);
         EXPECT_EQ(Left()[0]->image->overrideSprite != nullptr, c.picturesShow);
         engine::Audio::ClearJournal();
-        TapOn(Left()[0]->gameObject());
+        TapObject(Left()[0]->gameObject());
         EXPECT_EQ(Badge(Left()[0]), "1");
         EXPECT_EQ(Spoken().empty(), !c.numbersSpoken);
         EXPECT_TRUE(log.Contains(c.logged));
-        TapOn(AnswerShowing(true)->gameObject());
+        TapObject(AnswerShowing(true)->gameObject());
         StepFrames(2);
         EXPECT_TRUE(Math()->IsRoundAnswered()) << "the round still completes";
     }

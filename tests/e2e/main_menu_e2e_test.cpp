@@ -22,7 +22,7 @@
 #include "framework/popups/dialog_box.h"
 #include "framework/popups/dialog_box_creator.h"
 #include "framework/singletons/instance.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/activity_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/scoped_scene.h"
 
@@ -30,36 +30,19 @@ using engine::GameObject;
 
 namespace {
 
-class MenuEndToEnd : public tessel::test::EngineTest {
+class MenuEndToEnd : public tessel::test::ActivityTest {
   protected:
     std::optional<tessel::test::ScopedScene> activity;
 
     void SetUp() override {
-        EngineTest::SetUp();
-        content::RegisterContent();
+        ActivityTest::SetUp();
         // Registered after the app's scenes, so it stands in for the real one while the test runs.
         activity.emplace("GamePuzzle", [] { GameObject::Create("TestPuzzle"); });
-        engine::Paths::SetResourcesPath(std::string(TESSEL_CONTENT_DIR) + "/resources");
-        engine::Paths::SetStreamingAssetsPath(std::string(TESSEL_CONTENT_DIR) + "/streaming");
-        engine().LoadFirstScene(content::kLaunchScene);
-        Play("", 1.5);
-        ASSERT_EQ(Active(), "MainScene");
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        activity.reset();
-        // The launch turns the log switch off (no "app_logevent"), and the switch outlives the run.
-        engine::Debug::SetEnabled(true);
+        Launch();
     }
 
-    static std::string Active() { return engine::SceneManager::GetActiveScene().name; }
     /// Voice lines started since the journal was last cleared, in order.
-    static std::vector<std::string> Spoken() {
-        std::vector<std::string> out;
-        for (const auto& e : engine::Audio::Journal())
-            if (e.kind == engine::AudioEvent::Play && e.source == "Talker") out.push_back(e.clip);
-        return out;
-    }
+    static std::vector<std::string> Spoken() { return tessel::test::Played("Talker"); }
     /// Script lines with times from now ("at +0.1 tap X Y" is written "0.1 tap X Y"), played frame by
     /// frame for `seconds` as the headless app plays its --script file.
     void Play(const std::string& lines, double seconds) {
@@ -88,13 +71,7 @@ class MenuEndToEnd : public tessel::test::EngineTest {
     }
     /// "X Y" of an object's centre in screen pixels, for a script line.
     static std::string At(const char* name) {
-        GameObject* go = GameObject::Find(name);
-        EXPECT_NE(go, nullptr) << name;
-        if (!go) return "0 0";
-        auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
-        engine::Vector3 c[4];
-        rt->GetWorldCorners(c);
-        const engine::Vector2 p = engine::WorldToScreenPoint(nullptr, (c[0] + c[2]) * 0.5f);
+        const engine::Vector2 p = tessel::test::ScreenPointOf(name);
         return engine::ToString(static_cast<int>(p.x)) + " " + engine::ToString(static_cast<int>(p.y));
     }
 };

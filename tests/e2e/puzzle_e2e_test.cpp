@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "content/scenes/profile_builders.h"
 #include "engine/input/input.h"
+#include "engine/storage/storage.h"
 #include "engine/time/time.h"
 #include "progress/profile/binary_utils.h"
 #include "progress/profile/game_records.h"
@@ -39,7 +41,7 @@ class PuzzleEndToEnd : public tessel::test::PuzzleTest {
     /// Starts the app and plays the script over the frames it names, as `tessel-world --headless` does.
     void PlayFromStart() {
         engine::Paths::SetResourcesPath(resources);
-        engine::Paths::SetStreamingAssetsPath(std::string(TESSEL_CONTENT_DIR) + "/streaming");
+        engine::Paths::SetStreamingAssetsPath(streaming);
         ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
         engine::InputScript script(events);
         const double dt = 1.0 / 60.0;

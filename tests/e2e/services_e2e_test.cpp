@@ -6,15 +6,13 @@
 #include <sstream>
 #include <string>
 
-#include "content/content.h"
 #include "engine/net/net.h"
-#include "engine/scene/scene.h"
 #include "engine/sdk/sdk.h"
 #include "engine/storage/storage.h"
 #include "services/ads/norv_ads_handler.h"
 #include "services/remote/new_remote_services.h"
 #include "tests/e2e/run_app.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/activity_fixture.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -48,19 +46,12 @@ TEST(ServicesRun, WithoutDataFilesTheFetchIsDefaultTheAdManagerStartsAndTheSessi
     EXPECT_TRUE(days);
 }
 
-class RemoteBufferRun : public tessel::test::EngineTest {
+class RemoteBufferRun : public tessel::test::ActivityTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        content::RegisterContent();
-        engine::Paths::SetResourcesPath(std::string(TESSEL_CONTENT_DIR) + "/resources");
-        engine::Paths::SetStreamingAssetsPath(std::string(TESSEL_CONTENT_DIR) + "/streaming");
+        ActivityTest::SetUp();
         engine::FakeWeb::SetReachable(true);
         engine::sdk::AdsFake::SetDefault(true, 0);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Debug::SetEnabled(true);
     }
     int completions = 0;
     void Request() {
@@ -71,9 +62,7 @@ class RemoteBufferRun : public tessel::test::EngineTest {
 TEST_F(RemoteBufferRun, ASettingsFileSetsTheInterstitialBufferTheFacadeHonours) {
     WriteFileText(dataPath() + "/remote-settings.json",
                   R"({"AD_BUFFER_PERIOD": 5, "BANNER_AD_BUFFER_PERIOD": 0})");
-    engine().LoadFirstScene(content::kLaunchScene);
-    StepSeconds(1.5);
-    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "MainScene");
+    Launch();
     EXPECT_TRUE(log.Contains("New settings loaded this session; update values accordingly."));
     EXPECT_FLOAT_EQ(*norv::remote::NewRemoteServices::AD_BUFFER_PERIOD, 5.0f);
 

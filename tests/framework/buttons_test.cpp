@@ -15,11 +15,14 @@
 #include "framework/buttons/button_bases.h"
 #include "framework/hooks.h"
 #include "framework/startup/user_input.h"
+#include "tests/support/activity_fixture.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/fakes.h"
 #include "tests/support/scoped_hook.h"
 
 using engine::GameObject;
 using engine::Vector2;
+using tessel::test::ScreenPointOf;
 using State = ButtonAnimatorHandler::GateState;
 
 namespace {
@@ -33,20 +36,7 @@ class CountingButton : public AnimatorButton {
     void OnExecutionSuccess() override { ++successes; }
 };
 
-/// Counts back-key presses.
-class CountingInput : public UserInput {
-  public:
-    int escapes = 0;
-    void OnEscapePress() override { ++escapes; }
-};
-
-Vector2 CenterOf(GameObject* go) {
-    auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
-    engine::Vector3 c[4];
-    rt->GetWorldCorners(c);
-    engine::Vector3 mid = (c[0] + c[2]) * 0.5f;
-    return engine::WorldToScreenPoint(nullptr, mid);
-}
+using tessel::test::CountingInput;
 
 class GateTest : public tessel::test::EngineTest {
   protected:
@@ -150,8 +140,8 @@ TEST_F(GateTest, StateMachine) {
         SCOPED_TRACE(c.name);
         answers.clear();
         OpenGate();
-        const Vector2 hold = CenterOf(holdButton);
-        const Vector2 off = CenterOf(body) + Vector2{250, 150};
+        const Vector2 hold = ScreenPointOf(holdButton);
+        const Vector2 off = ScreenPointOf(body) + Vector2{250, 150};
         for (const Step& s : c.steps) {
             switch (s.kind) {
                 case Step::PressHold:
@@ -179,7 +169,7 @@ TEST_F(GateTest, StateMachine) {
                     engine().SetPaused(false);
                     break;
                 case Step::TapClose:
-                    Tap(CenterOf(closeButton));
+                    Tap(ScreenPointOf(closeButton));
                     break;
             }
         }
@@ -195,12 +185,12 @@ TEST_F(GateTest, StateMachine) {
 
 TEST_F(GateTest, HoldFillsWhileHeldAndEmptiesOnRelease) {
     OpenGate();
-    Press(CenterOf(holdButton));
+    Press(ScreenPointOf(holdButton));
     EXPECT_EQ(gate->state(), State::Holding);
     StepFrames(kHoldFrames / 2);
     EXPECT_GT(Fill(), 0.3f);
     EXPECT_LT(Fill(), 0.7f);
-    Release(CenterOf(holdButton));
+    Release(ScreenPointOf(holdButton));
     EXPECT_FLOAT_EQ(Fill(), 0.0f);
     StepFrames(5);
     EXPECT_FLOAT_EQ(Fill(), 0.0f);
@@ -223,7 +213,7 @@ TEST_F(GateTest, HoverNeverStartsTheHold) {
     OpenGate();
     // A hover notice, as a desktop backend might send it with no button held.
     engine::PointerEventData hover;
-    hover.position = CenterOf(holdButton);
+    hover.position = ScreenPointOf(holdButton);
     holdButton->GetComponent<ButtonAnimator>()->OnPointerEnter(hover);
     StepFrames(kHoldFrames + 10);
     EXPECT_EQ(gate->state(), State::Open);
@@ -233,9 +223,9 @@ TEST_F(GateTest, HoverNeverStartsTheHold) {
 TEST_F(GateTest, PressOnHoldButtonClicksOnce) {
     OpenGate();
     const int before = Clicks();
-    Press(CenterOf(holdButton));
+    Press(ScreenPointOf(holdButton));
     EXPECT_EQ(Clicks(), before + 1);
-    Release(CenterOf(holdButton));
+    Release(ScreenPointOf(holdButton));
 }
 
 TEST_F(GateTest, CallbackIsKeptForLaterCloses) {

@@ -26,21 +26,16 @@
 #include "framework/startup/app_constants.h"
 #include "framework/startup/game_scene_changer.h"
 #include "framework/startup/scene_delegates.h"
+#include "tests/support/activity_fixture.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scene_changer.h"
 #include "tests/support/scoped_scene.h"
 
 using engine::GameObject;
 using engine::PlayerPrefs;
+using tessel::test::ScreenPointOf;
 
 namespace {
-
-engine::Vector2 CenterOf(const GameObject* go) {
-    auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
-    engine::Vector3 c[4];
-    rt->GetWorldCorners(c);
-    return engine::WorldToScreenPoint(nullptr, (c[0] + c[2]) * 0.5f);
-}
 
 // 2026-03-01 12:00:00 UTC.
 constexpr double kNowUnix = 1772366400.0;
@@ -48,10 +43,7 @@ constexpr double kNowUnix = 1772366400.0;
 class MenuBubbles : public tessel::test::EngineTest {
   protected:
     tessel::test::ScopedScene start{"MenuStart", [] {
-                                        GameObject* services = GameObject::Create("services");
-                                        services->AddComponent<DoNotDestroyUtil>();
-                                        services->AddComponent<SceneDelegates>();
-                                        engine::DontDestroyOnLoad(services);
+                                        tessel::test::BuildStartServices();
 
                                         GameObject* fx = GameObject::Create("fx");
                                         engine::DontDestroyOnLoad(fx);
@@ -142,7 +134,7 @@ TEST_F(MenuBubbles, OnlyRegisteredScenesGetABubbleWithItsPictureClipAndName) {
 TEST_F(MenuBubbles, FirstAndSecondOpeningKeepTheirCounters) {
     OpenMenu();
     const int clicksBefore = Clicks();
-    Tap(CenterOf(Bubble("Puzzle")));
+    Tap(ScreenPointOf(Bubble("Puzzle")));
 
     // The tap itself: first opening ever, the category event, the click and the spoken name.
     EXPECT_EQ(PlayerPrefs::GetInt("GamePuzzle", -1), 1);
@@ -174,7 +166,7 @@ TEST_F(MenuBubbles, FirstAndSecondOpeningKeepTheirCounters) {
 
     // Back in the menu: the second opening raises the scene's count only.
     OpenMenu();
-    Tap(CenterOf(Bubble("Puzzle")));
+    Tap(ScreenPointOf(Bubble("Puzzle")));
     StepSeconds(1.5);
     EXPECT_EQ(Active(), "GamePuzzle");
     EXPECT_EQ(PlayerPrefs::GetInt("GamePuzzle"), 3);
@@ -187,7 +179,7 @@ TEST_F(MenuBubbles, CountsInThePreferenceStoreWithoutTheAnalyticsCounter) {
     AppHooks::GetCountForEvent = nullptr;
     AppHooks::UserProperty = nullptr;
     OpenMenu();
-    Tap(CenterOf(Bubble("Rainbow")));
+    Tap(ScreenPointOf(Bubble("Rainbow")));
     StepSeconds(1.5);
     EXPECT_EQ(Active(), "ActivityRainbow");
     EXPECT_EQ(PlayerPrefs::GetInt("ActivityRainbow"), 2);
@@ -195,13 +187,13 @@ TEST_F(MenuBubbles, CountsInThePreferenceStoreWithoutTheAnalyticsCounter) {
 
 TEST_F(MenuBubbles, GamesStayBlackUntilTheyReportReadyOtherActivitiesFadeInAtOnce) {
     OpenMenu();
-    Tap(CenterOf(Bubble("Rainbow")));
+    Tap(ScreenPointOf(Bubble("Rainbow")));
     StepSeconds(2.5);
     ASSERT_EQ(Active(), "ActivityRainbow");
     EXPECT_FALSE(changer().IsOverlayOn()) << "an activity that does not report faded in by itself";
 
     OpenMenu();
-    Tap(CenterOf(Bubble("Puzzle")));
+    Tap(ScreenPointOf(Bubble("Puzzle")));
     StepSeconds(2.5);
     ASSERT_EQ(Active(), "GamePuzzle");
     EXPECT_TRUE(changer().IsOverlayOn()) << "held black until the game's content is ready";
@@ -222,12 +214,12 @@ TEST_F(MenuBubbles, CountsHoldAtTheEndsOfTheIntRange) {
         PlayerPrefs::DeleteKey("GamePuzzle");
         PlayerPrefs::SetInt(AppConstants::PLAY_ACTIVITY_COUNT, stored);
         OpenMenu();
-        Tap(CenterOf(Bubble("Rainbow")));
+        Tap(ScreenPointOf(Bubble("Rainbow")));
         StepSeconds(1.5);
         ASSERT_EQ(Active(), "ActivityRainbow");
         EXPECT_EQ(PlayerPrefs::GetInt("ActivityRainbow"), stored == kMax ? kMax : kMin + 1);
         OpenMenu();
-        Tap(CenterOf(Bubble("Puzzle")));
+        Tap(ScreenPointOf(Bubble("Puzzle")));
         StepSeconds(1.5);
         ASSERT_EQ(Active(), "GamePuzzle");
         changer().Loaded();  // the game reports ready, so the menu can be opened again
@@ -237,11 +229,11 @@ TEST_F(MenuBubbles, CountsHoldAtTheEndsOfTheIntRange) {
 
 TEST_F(MenuBubbles, OneTapPerMenuVisit) {
     OpenMenu();
-    Tap(CenterOf(Bubble("Puzzle")));
+    Tap(ScreenPointOf(Bubble("Puzzle")));
     StepFrames(5);
     // During the shrink: the same bubble and another one are both ignored.
-    Tap(CenterOf(Bubble("Puzzle")));
-    Tap(CenterOf(Bubble("Rainbow")));
+    Tap(ScreenPointOf(Bubble("Puzzle")));
+    Tap(ScreenPointOf(Bubble("Rainbow")));
     StepSeconds(1.5);
     EXPECT_EQ(Active(), "GamePuzzle");
     EXPECT_EQ(Voices(), 1);
@@ -253,7 +245,7 @@ TEST_F(MenuBubbles, OneTapPerMenuVisit) {
 
     // The next visit takes a tap again.
     OpenMenu();
-    Tap(CenterOf(Bubble("Rainbow")));
+    Tap(ScreenPointOf(Bubble("Rainbow")));
     StepSeconds(1.5);
     EXPECT_EQ(Active(), "ActivityRainbow");
     EXPECT_EQ(PlayerPrefs::GetInt("play_activity_count"), 2);
@@ -282,7 +274,7 @@ TEST_F(MenuBubbles, WithoutASceneChangerTheActivityStillOpens) {
     OpenMenu();
     engine::Destroy(changer().gameObject());
     StepFrames(1);
-    Tap(CenterOf(Bubble("Puzzle")));
+    Tap(ScreenPointOf(Bubble("Puzzle")));
     StepSeconds(0.5);
     EXPECT_EQ(Active(), "GamePuzzle");
     EXPECT_EQ(PlayerPrefs::GetInt("GamePuzzle"), 2);
@@ -296,7 +288,7 @@ TEST_F(MenuBubbles, TheNudgeRunsOnEveryVisitUntilTheFirstTapOfTheRun) {
     StepSeconds(2);
     EXPECT_EQ(log.Count("Its working-----------"), 2);
 
-    Tap(CenterOf(Bubble("Puzzle")));
+    Tap(ScreenPointOf(Bubble("Puzzle")));
     StepSeconds(1.5);
     OpenMenu();
     StepSeconds(2);

@@ -19,22 +19,17 @@
 #include "framework/main_menu/gesture_log_enabled.h"
 #include "framework/main_menu/main_app_input.h"
 #include "framework/startup/app_constants.h"
+#include "tests/support/activity_fixture.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scoped_scene.h"
 
 using engine::GameObject;
+using tessel::test::ScreenPointOf;
 using State = ButtonAnimatorHandler::GateState;
 
 namespace {
 
 constexpr int kHoldFrames = static_cast<int>(content::kGateHoldSeconds * 60.0f);
-
-engine::Vector2 CenterOf(const GameObject* go) {
-    auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
-    engine::Vector3 c[4];
-    rt->GetWorldCorners(c);
-    return engine::WorldToScreenPoint(nullptr, (c[0] + c[2]) * 0.5f);
-}
 
 /// A menu with its input handler, the quit gate (unless `withGate` is off), the log marker and a camera.
 void BuildMenu(bool withGate) {
@@ -74,10 +69,7 @@ class MenuInput : public tessel::test::EngineTest {
         };
         AppHooks::IsRatingInProgress = [this] { return rating; };
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Debug::SetEnabled(true);  // the double tap switches it, and the switch outlives the run
-    }
+    void TearDown() override { EngineTest::TearDown(); }
     /// A fresh run in the menu (quitting cannot be undone within a run).
     void FreshMenu(const std::string& scene = "MainScene") {
         Restart();
@@ -216,7 +208,7 @@ TEST_F(MenuInput, TheGateAskedAgainDuringItsSlideOutIsOnScreenAndAnswers) {
     Back();
     StepFrames(31);
     GameObject* gateGo = gate()->gameObject();
-    Tap(CenterOf(gateGo->transform()->Find("Body/CloseButton")->gameObject()));
+    Tap(ScreenPointOf(gateGo->transform()->Find("Body/CloseButton")->gameObject()));
     ASSERT_FALSE(gate()->IsOpen());
     StepFrames(6);  // 0.1 s into the 0.3 s slide-out
     Back();
@@ -231,7 +223,7 @@ TEST_F(MenuInput, TheGateAskedAgainDuringItsSlideOutIsOnScreenAndAnswers) {
     EXPECT_TRUE(gate()->m_background->enabled());
 
     // Pressed and held where a grown-up sees it, it still passes.
-    Press(CenterOf(holdButton));
+    Press(ScreenPointOf(holdButton));
     EXPECT_EQ(gate()->state(), State::Holding);
     StepFrames(kHoldFrames + 5);
     EXPECT_TRUE(log.Contains("quit called"));
@@ -253,7 +245,7 @@ TEST_F(MenuInput, APressThrowsOneOfTheMenuEffects) {
 
 TEST_F(MenuInput, DoubleTapSwitchesLoggingOnlyInTheMainMenu) {
     auto doubleTap = [this] {
-        const engine::Vector2 at = CenterOf(GameObject::Find("LogMarker"));
+        const engine::Vector2 at = ScreenPointOf(GameObject::Find("LogMarker"));
         Tap(at);
         Tap(at);
         StepFrames(20);
@@ -281,7 +273,7 @@ TEST_F(MenuInput, DoubleTapSwitchesLoggingOnlyInTheMainMenu) {
     EXPECT_TRUE(log.Contains("LOG Enabled End"));
 
     // Two single taps far apart are no double tap.
-    const engine::Vector2 at = CenterOf(GameObject::Find("LogMarker"));
+    const engine::Vector2 at = ScreenPointOf(GameObject::Find("LogMarker"));
     Tap(at);
     StepFrames(30);
     Tap(at);

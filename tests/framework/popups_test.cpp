@@ -18,6 +18,7 @@
 #include "framework/popups/panel_manager.h"
 #include "framework/popups/slide_popup.h"
 #include "framework/singletons/instance.h"
+#include "tests/support/activity_fixture.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scoped_scene.h"
 
@@ -35,10 +36,7 @@ engine::AudioClipPtr MakeClip(const std::string& name) {
 
 /// Clip names the effect pool played, in order.
 std::vector<std::string> Effects() {
-    std::vector<std::string> out;
-    for (const auto& e : engine::Audio::Journal())
-        if (e.kind == AudioEvent::Play && e.source == "fx") out.push_back(e.clip);
-    return out;
+    return tessel::test::Played("fx");
 }
 
 /// Frame of the first play of `clip`; -1 when none.
@@ -48,12 +46,8 @@ int PlayFrame(const std::string& clip) {
     return -1;
 }
 
-/// The screen point (pixels from the bottom left) at the middle of a UI object on the 1:1 overlay canvas.
 engine::Vector2 Centre(const engine::Component* c) {
-    auto* rt = dynamic_cast<engine::RectTransform*>(c->transform());
-    engine::Vector3 corners[4];
-    rt->GetWorldCorners(corners);
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    return tessel::test::ScreenPointOf(c->gameObject());
 }
 
 class Popups : public tessel::test::EngineTest {

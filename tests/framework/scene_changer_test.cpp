@@ -12,6 +12,7 @@
 #include "framework/startup/scene_delegates.h"
 #include "framework/startup/user_input.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/fakes.h"
 #include "tests/support/scoped_scene.h"
 
 using engine::GameObject;
@@ -21,11 +22,8 @@ namespace {
 class SceneChanger : public tessel::test::EngineTest {
   protected:
     tessel::test::ScopedScene start{"ChangerStart", [] {
-                                        GameObject* services = GameObject::Create("services");
-                                        services->AddComponent<DoNotDestroyUtil>();
-                                        services->AddComponent<SceneDelegates>();
-                                        engine::DontDestroyOnLoad(services);
-                                        tessel::test::BuildSceneChanger(0.5f, 1.0f, "canvas");
+                                        tessel::test::BuildStartServices();
+                                        tessel::test::BuildSceneChanger(0.5f, 1.0f);
                                     }};
     tessel::test::ScopedScene menu{"MainScene", [] { GameObject::Create("menu"); }};
     tessel::test::ScopedScene town{"Town", [] { GameObject::Create("town"); }};
@@ -162,12 +160,7 @@ TEST_F(SceneChanger, CategoryEventsByName) {
     }
 }
 
-class CountingInput : public UserInput {
-  public:
-    int escapes = 0, presses = 0;
-    void OnEscapePress() override { ++escapes; }
-    void OnMouseButtonDown() override { ++presses; }
-};
+using tessel::test::CountingInput;
 
 TEST_F(SceneChanger, BackKeyReachesOnlyTheHandlerOfTheActiveScene) {
     auto* here = GameObject::Create("here")->AddComponent<CountingInput>();

@@ -158,7 +158,6 @@ TEST_F(Startup, LoggingFollowsTheLogEventKey) {
     PlayerPrefs::DeleteKey("app_logevent");
     Relaunch(0);
     EXPECT_FALSE(engine::Debug::IsEnabled());
-    engine::Debug::SetEnabled(true);
 }
 
 TEST_F(Startup, RateUsApplicabilityAndTimers) {

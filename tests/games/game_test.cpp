@@ -39,6 +39,8 @@
 #include "progress/profile/time_utils.h"
 #include "services/remote/new_remote_services.h"
 #include "tests/services/ads/ad_fixture.h"
+#include "tests/support/activity_fixture.h"
+#include "tests/support/fakes.h"
 #include "tests/support/scene_changer.h"
 #include "tests/support/scoped_scene.h"
 
@@ -50,19 +52,13 @@ using Norv::Tessel::Profile::ProfileClass;
 using Norv::Tessel::Profile::ProfileManager;
 using Norv::Tessel::Profile::Puzzle;
 using Norv::Tessel::Profile::TimeUtils;
+using tessel::test::CountingReward;
+using tessel::test::Played;
 
 namespace {
 
 engine::AudioClipPtr MakeClip(const std::string& name) {
     return engine::AudioClip::Create(name, 100, 1, 1000);
-}
-
-/// Clips the source object `source` started, in order.
-std::vector<std::string> Played(const std::string& source) {
-    std::vector<std::string> out;
-    for (const auto& e : engine::Audio::Journal())
-        if (e.kind == AudioEvent::Play && e.source == source) out.push_back(e.clip);
-    return out;
 }
 
 int CountOf(const std::vector<std::string>& list, const std::string& item) {
@@ -80,23 +76,6 @@ class HeldAssets : public GameAssets {
         co_await wait;
         PublishEvent();
     }
-};
-
-/// A reward that counts what it is asked.
-class CountingReward : public engine::Component, public Norv::Tessel::Profile::IReward {
-  public:
-    int loads = 0;
-    int rewards = 0;
-    bool Load() override {
-        ++loads;
-        return true;
-    }
-    bool Reward(std::function<void()>) override {
-        ++rewards;
-        return false;
-    }
-    void AcceptReward() override {}
-    void HideReward() override {}
 };
 
 /// A win popup that fails its first `failures` calls and calls back at once afterwards.
@@ -156,10 +135,7 @@ void BuildGameScene() {
 }
 
 void BuildStartScene() {
-    GameObject* services = GameObject::Create("services");
-    services->AddComponent<DoNotDestroyUtil>();
-    services->AddComponent<SceneDelegates>();
-    engine::DontDestroyOnLoad(services);
+    tessel::test::BuildStartServices();
     content::BuildProfileObjects();
 
     GameObject* fx = GameObject::Create("fx");
@@ -176,7 +152,7 @@ void BuildStartScene() {
     talker->onWrongAnswer = {MakeClip("oops")};
     talker->onWinPopup = {MakeClip("great_job")};
 
-    tessel::test::BuildSceneChanger(0.5f, 0.5f, "changer");
+    tessel::test::BuildSceneChanger(0.5f, 0.5f);
 }
 
 class GameRound : public tessel::test::AdTest {

@@ -5,65 +5,39 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "content/content.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
-#include "engine/storage/storage.h"
-#include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "games/puzzle/answer_script.h"
 #include "games/puzzle/audio_clip_holder.h"
 #include "games/puzzle/puzzle_assets.h"
 #include "games/puzzle/puzzle_manager.h"
 #include "progress/profile/profile_manager.h"
-#include "tests/support/engine_fixture.h"
-#include "tests/support/scoped_scene.h"
+#include "tests/support/activity_fixture.h"
 
 namespace tessel::test {
 
-class PuzzleTest : public EngineTest {
+class PuzzleTest : public ActivityTest {
   protected:
     using PuzzleManager = PuzzleGame::PuzzleManager;
     using AnswerScript = PuzzleGame::AnswerScript;
 
     /// Runs on the built puzzle scene before it wakes (to change what the scene set), when set.
     std::function<void(PuzzleManager&)> tweakScene;
-    /// Resource folder of the run; the build's generated content unless a test points elsewhere.
-    std::string resources = std::string(TESSEL_CONTENT_DIR) + "/resources";
 
     void SetUp() override {
-        EngineTest::SetUp();
-        content::RegisterContent();
-        // The real scene, then the test's changes to it.
-        const engine::SceneManager::Builder real = engine::SceneManager::GetBuilder("GamePuzzle");
-        ASSERT_TRUE(real) << "the puzzle scene is registered";
-        scene_.emplace("GamePuzzle", [this, real] {
-            real();
+        ActivityTest::SetUp();
+        AdjustScene("GamePuzzle", [this] {
             if (!tweakScene) return;
             for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
                 if (auto* m = root->GetComponent<PuzzleManager>()) tweakScene(*m);
         });
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        scene_.reset();
-        // The launch turns the log switch off (no "app_logevent"), and the switch outlives the run.
-        engine::Debug::SetEnabled(true);
-    }
 
-    /// Starts the app in its launch scene and waits for the main menu.
-    void Launch() {
-        engine::Paths::SetResourcesPath(resources);
-        engine::Paths::SetStreamingAssetsPath(std::string(TESSEL_CONTENT_DIR) + "/streaming");
-        ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
-        StepSeconds(1.5);
-        ASSERT_EQ(Active(), "MainScene");
-    }
     /// Opens the puzzle from the menu as a bubble does and steps until its first round is dealt (the
     /// frame of the deal). False when no round comes.
     bool OpenPuzzle() {
@@ -80,8 +54,6 @@ class PuzzleTest : public EngineTest {
         return false;
     }
 
-    static std::string Active() { return engine::SceneManager::GetActiveScene().name; }
-    static GameSceneChanger& Changer() { return *InstanceOf<GameSceneChanger>(); }
     static Norv::Tessel::Profile::ProfileManager& Profiles() {
         return *(*Norv::Tessel::Profile::ProfileManager::instance).Get();
     }
@@ -112,9 +84,6 @@ class PuzzleTest : public EngineTest {
         for (AnswerScript* piece : Loose())
             if (!piece->isAttached) DragTo(piece, piece->target->position());
     }
-
-  private:
-    std::optional<ScopedScene> scene_;
 };
 
 }  // namespace tessel::test

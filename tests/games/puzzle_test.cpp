@@ -37,13 +37,9 @@ namespace {
 
 const char* const kTemplates[] = {"house", "rocket", "boat", "flower", "snowman"};
 
-/// Clips that the objects called `source` started since the journal was last cleared, in order.
+/// Clips and one-shots that the objects called `source` started since the journal was last cleared.
 std::vector<std::string> Played(const std::string& source) {
-    std::vector<std::string> out;
-    for (const auto& e : engine::Audio::Journal())
-        if ((e.kind == AudioEvent::Play || e.kind == AudioEvent::OneShot) && e.source == source)
-            out.push_back(e.clip);
-    return out;
+    return tessel::test::Played(source, {AudioEvent::Play, AudioEvent::OneShot});
 }
 
 bool HasWrongSound() {

@@ -35,6 +35,7 @@
 #include "progress/rewards/reward_sticker.h"
 #include "progress/rewards/sticker_object.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/fakes.h"
 #include "tests/support/files.h"
 #include "tests/support/scene_changer.h"
 #include "tests/support/scoped_scene.h"
@@ -45,29 +46,11 @@ using Norv::Tessel::Profile::BinaryUtils;
 using Norv::Tessel::Profile::IReward;
 using Norv::Tessel::Profile::SGift;
 using Norv::Tessel::Profile::SSticker;
+using tessel::test::CountingReward;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A child reward whose answers the test sets, counting what it was asked.
-class FakeReward : public engine::Component, public IReward {
-  public:
-    bool canLoad = true;
-    bool canShow = true;
-    int loads = 0;
-    int shows = 0;
-    bool Load() override {
-        ++loads;
-        return canLoad;
-    }
-    bool Reward(std::function<void()>) override {
-        ++shows;
-        return canShow;
-    }
-    void AcceptReward() override {}
-    void HideReward() override {}
-};
 
 // A celebration that counts its starts and ends.
 class CountingCelebration : public engine::Component, public ICelebrate {
@@ -158,14 +141,14 @@ class RewardsOrder : public Rewards {
         reward->celebrateGO = celebration->gameObject();
         for (int i = 0; i < n; ++i) {
             GameObject* child = GameObject::Create("Child" + std::to_string(i));
-            fakes.push_back(child->AddComponent<FakeReward>());
+            fakes.push_back(child->AddComponent<CountingReward>());
             reward->rewardGO.emplace_back(child);
         }
         celebrations = celebration;
         StepFrames(1);
         return reward;
     }
-    std::vector<FakeReward*> fakes;
+    std::vector<CountingReward*> fakes;
     CountingCelebration* celebrations = nullptr;
 };
 
@@ -182,7 +165,7 @@ TEST_F(RewardsOrder, FirstDrawReachesEveryChildAndPreparesNoneThenTheNextChildIs
         engine::Random::SetScript({c.draw});
         EXPECT_TRUE(reward->Load());
         EXPECT_EQ(reward->_activeRewardIndex, c.first);
-        for (FakeReward* f : fakes) EXPECT_EQ(f->loads, 0) << "the first Load prepares no child";
+        for (CountingReward* f : fakes) EXPECT_EQ(f->loads, 0) << "the first Load prepares no child";
 
         EXPECT_TRUE(reward->Load());
         const int next = (c.first + 1) % 3;
@@ -200,7 +183,7 @@ TEST_F(RewardsOrder, RefusingChildrenAreSkippedAndAllRefusingFails) {
     EXPECT_TRUE(reward->Load());
     EXPECT_EQ(reward->_activeRewardIndex, 0) << "wraps to child 0";
 
-    for (FakeReward* f : fakes) f->canLoad = false;
+    for (CountingReward* f : fakes) f->canLoad = false;
     reward->_ready = false;
     const int before = fakes[0]->loads + fakes[1]->loads + fakes[2]->loads;
     EXPECT_FALSE(reward->Load());
@@ -213,7 +196,7 @@ TEST_F(RewardsOrder, RewardNeedsAPreparedChildThatShows) {
     NSReward::GameReward* reward = MakeFakes(2);
     int calls = 0;
     EXPECT_FALSE(reward->Reward([&] { ++calls; })) << "nothing prepared";
-    EXPECT_EQ(fakes[0]->shows + fakes[1]->shows, 0);
+    EXPECT_EQ(fakes[0]->rewards + fakes[1]->rewards, 0);
 
     reward->_activeRewardIndex = 0;
     ASSERT_TRUE(reward->Load());
@@ -570,14 +553,10 @@ TEST_F(Rewards, ShippedListsNameDistinctPicturesThatExist) {
 
 class RewardBook : public Rewards {
   protected:
-    tessel::test::ScopedScene start{
-        "BookStart", [] {
-            GameObject* services = GameObject::Create("services");
-            services->AddComponent<DoNotDestroyUtil>();
-            services->AddComponent<SceneDelegates>();
-            engine::DontDestroyOnLoad(services);
-            tessel::test::BuildSceneChanger(0.5f, 0.5f, "canvas")->navButton->SetActive(false);
-        }};
+    tessel::test::ScopedScene start{"BookStart", [] {
+                                        tessel::test::BuildStartServices();
+                                        tessel::test::BuildSceneChanger(0.5f, 0.5f);
+                                    }};
 
     void SetUp() override {
         Rewards::SetUp();

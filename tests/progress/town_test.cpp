@@ -28,7 +28,7 @@
 #include "progress/town/town_object_target.h"
 #include "progress/town/town_object_ui.h"
 #include "progress/town/town_ui.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/activity_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/scoped_scene.h"
 
@@ -97,31 +97,14 @@ TEST(TownObjectFile, FirstRunEntriesReadByNameWithDefaults) {
     EXPECT_FALSE(list.data[1].owned);
 }
 
-class TownTest : public tessel::test::EngineTest {
+class TownTest : public tessel::test::ActivityTest {
   protected:
     /// Where a test's own first-run list goes (the shipped one otherwise).
-    tessel::test::TempDir streaming;
-    bool ownList = false;
+    tessel::test::TempDir ownStreaming;
 
     void SetUp() override {
-        EngineTest::SetUp();
-        content::RegisterContent();
+        ActivityTest::SetUp();
         Launch();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        // The launch turns the log switch off (no "app_logevent"), and the switch outlives the run.
-        engine::Debug::SetEnabled(true);
-    }
-
-    /// Opens the app as a child would and waits for the main menu.
-    void Launch() {
-        engine::Paths::SetResourcesPath(std::string(TESSEL_CONTENT_DIR) + "/resources");
-        engine::Paths::SetStreamingAssetsPath(ownList ? streaming.path()
-                                                      : std::string(TESSEL_CONTENT_DIR) + "/streaming");
-        ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
-        StepSeconds(1.5);
-        ASSERT_EQ(Active(), "MainScene");
     }
     void Relaunch() {
         Restart();
@@ -129,25 +112,22 @@ class TownTest : public tessel::test::EngineTest {
     }
     /// Replaces the first-run list for the visits that follow.
     void UseList(const std::string& json) {
-        ownList = true;
-        tessel::test::WriteFileText(streaming.path() + "/townobjects.json", json);
-        engine::Paths::SetStreamingAssetsPath(streaming.path());
+        streaming = ownStreaming.path();
+        tessel::test::WriteFileText(streaming + "/townobjects.json", json);
+        engine::Paths::SetStreamingAssetsPath(streaming);
     }
 
-    static std::string Active() { return engine::SceneManager::GetActiveScene().name; }
     static ProfileClass& Profile() { return (*ProfileManager::instance)->profile; }
     static TownUI* Town() { return (*TownUI::instance).Get(); }
 
     /// Goes to the town through the scene changer (with `coins` in the profile when given).
     void Visit(std::optional<int> coins = {}) {
         if (coins) Profile().coins = *coins;
-        (*GameSceneChanger::Instance)->ChangeScene("Town", true);
-        StepSeconds(1.5);
-        ASSERT_EQ(Active(), "Town");
+        ActivityTest::Visit("Town");
         ASSERT_NE(Town(), nullptr);
     }
     void GoHome() {
-        (*GameSceneChanger::Instance)->Home();
+        Changer().Home();
         StepSeconds(1.5);
         ASSERT_EQ(Active(), "MainScene");
     }

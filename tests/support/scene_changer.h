@@ -1,32 +1,26 @@
 #pragma once
-// The scene changer as the launch scene sets it up, for tests that build their own launch: a canvas over
-// everything with the navigation button and the black overlay that carries the changer.
-#include <string>
-
-#include "engine/ui/ui.h"
+// What a test's own start scene needs for scene changes: the surviving services root and the scene changer,
+// the latter from the launch scene's own builder, so a test cannot pass on wiring the app does not have.
+#include "content/scenes/launch_scene.h"
+#include "engine/core/core.h"
+#include "framework/singletons/do_not_destroy_util.h"
 #include "framework/startup/game_scene_changer.h"
+#include "framework/startup/scene_delegates.h"
 
 namespace tessel::test {
 
-inline GameSceneChanger* BuildSceneChanger(float fadeToBlack = 0.4f, float fadeInClear = 0.6f,
-                                           const std::string& canvasName = "changerCanvas") {
-    engine::GameObject* canvas = engine::CreateUIObject(canvasName);
-    canvas->AddComponent<engine::Canvas>()->sortingOrder = 1000;
-    engine::GameObject* nav = engine::CreateUIObject("nav", canvas->transform());
-    nav->AddComponent<engine::Image>();
-    nav->AddComponent<engine::Button>();
-    engine::GameObject* overlay = engine::CreateUIObject("overlay", canvas->transform());
-    auto* rt = dynamic_cast<engine::RectTransform*>(overlay->transform());
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({1, 1});
-    rt->SetSizeDelta({0, 0});
-    overlay->AddComponent<engine::Image>()->color = engine::Color::black();
-    overlay->AddComponent<engine::CanvasGroup>();
-    auto* changer = overlay->AddComponent<GameSceneChanger>();
-    changer->navButton = nav;
-    changer->fadeToBlack = fadeToBlack;
-    changer->fadeInClear = fadeInClear;
-    return changer;
+/// The surviving root with the util that keeps persistent objects and the scene hub; built first, as the
+/// launch scene builds them.
+inline void BuildStartServices() {
+    engine::GameObject* services = engine::GameObject::Create("services");
+    services->AddComponent<DoNotDestroyUtil>();
+    services->AddComponent<SceneDelegates>();
+    engine::DontDestroyOnLoad(services);
+}
+
+/// The launch scene's changer, with its navigation button hidden, and the fade times (seconds) given.
+inline GameSceneChanger* BuildSceneChanger(float fadeToBlack = 0.4f, float fadeInClear = 0.6f) {
+    return content::BuildSceneChanger({.fadeToBlack = fadeToBlack, .fadeInClear = fadeInClear});
 }
 
 }  // namespace tessel::test

@@ -32,6 +32,7 @@
 #include "framework/singletons/instance.h"
 #include "framework/startup/game_scene_changer.h"
 #include "framework/startup/scene_delegates.h"
+#include "tests/support/activity_fixture.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/scene_changer.h"
@@ -115,10 +116,7 @@ class ColoringScene : public tessel::test::EngineTest {
 
     static void BuildStart() {
         using engine::GameObject;
-        GameObject* services = GameObject::Create("services");
-        services->AddComponent<DoNotDestroyUtil>();
-        services->AddComponent<SceneDelegates>();
-        engine::DontDestroyOnLoad(services);
+        tessel::test::BuildStartServices();
 
         GameObject* fx = GameObject::Create("fx");
         engine::DontDestroyOnLoad(fx);
@@ -137,7 +135,7 @@ class ColoringScene : public tessel::test::EngineTest {
         source->playOnAwake = false;
         voice->AddComponent<Talker>()->audioSource = source;
 
-        tessel::test::BuildSceneChanger()->navButton->SetActive(false);
+        tessel::test::BuildSceneChanger();
 
         GameObject* popups = engine::CreateUIObject("popups");
         popups->AddComponent<engine::Canvas>()->sortingOrder = 500;
@@ -196,12 +194,7 @@ class ColoringScene : public tessel::test::EngineTest {
         const size_t i = static_cast<size_t>(y * kWidth + x);
         return i < px.size() ? px[i] : engine::Color32{0, 0, 0, 0};
     }
-    static int Played(const std::string& clip) {
-        int n = 0;
-        for (const auto& e : engine::Audio::Journal())
-            if (e.kind == engine::AudioEvent::Play && e.clip == clip) ++n;
-        return n;
-    }
+    static int Played(const std::string& clip) { return tessel::test::TimesPlayed(clip); }
     /// The dialogs on screen that are not closing.
     static std::vector<DialogBox*> OpenDialogs() {
         std::vector<DialogBox*> out;
@@ -212,18 +205,7 @@ class ColoringScene : public tessel::test::EngineTest {
 
     // [Driving it]
 
-    /// Screen point at the middle of a UI object (the overlay canvas maps 1:1 to the screen).
-    static engine::Vector2 Centre(const engine::GameObject* go) {
-        auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
-        engine::Vector3 c[4];
-        rt->GetWorldCorners(c);
-        return engine::WorldToScreenPoint(nullptr, (c[0] + c[2]) * 0.5f);
-    }
-    void TapObject(const std::string& name) {
-        engine::GameObject* go = engine::GameObject::Find(name);
-        ASSERT_NE(go, nullptr) << name;
-        Tap(Centre(go));
-    }
+    void TapObject(const std::string& name) { Tap(tessel::test::ScreenPointOf(name)); }
     /// Taps the book's button and waits until its first page is up.
     void OpenBook(const std::string& name) {
         TapObject("Book_" + name);

@@ -53,7 +53,7 @@ class ColoringGallery : public coloring_test::ColoringScene {
         const std::string text = box->messageBody->text;
         engine::Button* b = button == "OK" ? box->Button1_Solo.Get() : box->CloseBtn.Get();
         EXPECT_TRUE(b && b->gameObject()->activeInHierarchy()) << button;
-        if (b) Tap(Centre(b->gameObject()));
+        if (b) Tap(tessel::test::ScreenPointOf(b->gameObject()));
         StepSeconds(0.6);
         return text;
     }
