@@ -9,6 +9,9 @@ namespace MathGame {
 
 void MathAssets::Start() {
     if (GameSceneChanger* changer = InstanceOf<GameSceneChanger>()) changer->Loaded();
+    // The reward's first Load only draws whose turn it is; it must come now, so that the fourth
+    // completion's Load prepares one.
+    Load();
 }
 
 engine::SpritePtr MathAssets::GetRandomAsset() {

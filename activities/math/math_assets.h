@@ -16,8 +16,8 @@ class MathAssets : public GameAssets {
     /// Names the round pictures by spriteName (allDataProperties).
     engine::Ref<AssetBundleAssetList> allAssets;
 
-    /// Tells the scene changer that the scene is ready. Replaces the holder's start step: nothing is
-    /// loaded and `loaded` is never raised here.
+    /// Tells the scene changer that the scene is ready, then raises `loaded` as the holder's start step
+    /// does (there is nothing to load first).
     void Start() override;
 
     /// The next picture of the window randomiser; null (logged) when there is none.

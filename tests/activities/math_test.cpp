@@ -34,6 +34,8 @@
 #include "progress/profile/profile_manager.h"
 #include "progress/rewards/game_reward.h"
 #include "progress/rewards/ireward.h"
+#include "progress/rewards/reward_gift.h"
+#include "progress/rewards/reward_sticker.h"
 #include "tests/support/activity_fixture.h"
 #include "tests/support/fakes.h"
 
@@ -289,6 +291,33 @@ TEST_F(MathScene, TheFourthCompletionOfACyclePreparesARewardAndTheFifthStartsAne
     EXPECT_EQ(Math()->RewardCounter(), 4);
     EXPECT_EQ(reward->rewards, 0) << "the sums only prepare rewards";
     EXPECT_EQ(SavedCoins(), coins + 45);
+}
+
+TEST_F(MathScene, TheScenesOwnRewardDrawsItsTurnOnOpeningAndPreparesAChildOnTheFourthCompletion) {
+    Visit();
+    auto* reward = engine::FindObjectOfType<NSReward::GameReward>();
+    ASSERT_NE(reward, nullptr);
+    const int drawn = reward->_activeRewardIndex;
+    EXPECT_GE(drawn, 0) << "the first Load comes when the scene's assets are ready";
+    const auto prepared = [] {
+        int n = 0;
+        for (auto* gift : engine::FindObjectsOfType<NSReward::RewardGift>(true)) n += gift->_ready;
+        for (auto* stickers : engine::FindObjectsOfType<NSReward::RewardSticker>(true)) n += stickers->_ready;
+        return n;
+    };
+    Open("Compare");
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE("completion " + std::to_string(i));
+        EXPECT_EQ(prepared(), 0);
+        Option* right = AnswerShowing(true);
+        ASSERT_NE(right, nullptr);
+        TapObject(right->gameObject());
+        StepSeconds(4.3);
+    }
+    EXPECT_EQ(prepared(), 1) << "a gift or stickers ready to show";
+    ASSERT_GE(drawn, 0);
+    EXPECT_EQ(reward->_activeRewardIndex, (drawn + 1) % static_cast<int>(reward->_rewards.size()))
+        << "the child after the drawn one";
 }
 
 // [SECTION] Counting ----------------------------------------------------------------------------------------
