@@ -1,34 +1,25 @@
-// The main menu's bubbles on the real menu scene: which bubbles show, the bookkeeping of a tap, the one
-// tap per visit, and the scroll nudge that runs until the first tap of a run.
+// The main menu's bubbles on the app's launch and menu scenes: which bubbles show, the bookkeeping of a tap,
+// the one tap per visit, and the scroll nudge that runs until the first tap of a run.
 #include "content/scenes/main_menu_bubbles.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "content/scenes/main_scene.h"
-#include "content/templates/gate_template.h"
-#include "content/templates/particle_templates.h"
 #include "engine/audio/audio.h"
 #include "engine/core/text.h"
 #include "engine/storage/storage.h"
 #include "engine/time/clock.h"
 #include "engine/ui/ui.h"
-#include "framework/audio/other_audio_sources.h"
-#include "framework/audio/talker.h"
 #include "framework/hooks.h"
 #include "framework/main_menu/bubble_manager.h"
-#include "framework/singletons/do_not_destroy_util.h"
-#include "framework/singletons/instance.h"
 #include "framework/startup/app_constants.h"
 #include "framework/startup/game_scene_changer.h"
-#include "framework/startup/scene_delegates.h"
 #include "tests/support/activity_fixture.h"
-#include "tests/support/engine_fixture.h"
-#include "tests/support/scene_changer.h"
 #include "tests/support/scoped_scene.h"
 
 using engine::GameObject;
@@ -40,38 +31,21 @@ namespace {
 // 2026-03-01 12:00:00 UTC.
 constexpr double kNowUnix = 1772366400.0;
 
-class MenuBubbles : public tessel::test::EngineTest {
+class MenuBubbles : public tessel::test::ActivityTest {
   protected:
-    tessel::test::ScopedScene start{"MenuStart", [] {
-                                        tessel::test::BuildStartServices();
-
-                                        GameObject* fx = GameObject::Create("fx");
-                                        engine::DontDestroyOnLoad(fx);
-                                        fx->AddComponent<engine::AudioSource>()->playOnAwake = false;
-                                        fx->AddComponent<OtherAudioSources>()->button =
-                                            engine::AudioClip::Create("click", 2205, 1, 22050);
-                                        GameObject* voice = GameObject::Create("voice");
-                                        engine::DontDestroyOnLoad(voice);
-                                        auto* source = voice->AddComponent<engine::AudioSource>();
-                                        source->playOnAwake = false;
-                                        voice->AddComponent<Talker>()->audioSource = source;
-
-                                        tessel::test::BuildSceneChanger();
-                                    }};
-    tessel::test::ScopedScene menu{"MainScene", content::BuildMainScene};
-    tessel::test::ScopedScene puzzle{"GamePuzzle", [] { GameObject::Create("puzzle"); }};
-    tessel::test::ScopedScene rainbow{"ActivityRainbow", [] { GameObject::Create("rainbow"); }};
+    std::optional<tessel::test::ScopedScene> puzzle, rainbow;
+    bool launched = false;
 
     std::vector<std::vector<std::string>> events;
     std::vector<std::pair<std::string, std::string>> properties;
 
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Paths::SetResourcesPath(std::string(TESSEL_CONTENT_DIR) + "/resources");
+        ActivityTest::SetUp();
+        // After the app's scenes, so that they stand in for the real puzzle and for a scene still to come.
+        puzzle.emplace("GamePuzzle", [] { GameObject::Create("puzzle"); });
+        rainbow.emplace("ActivityRainbow", [] { GameObject::Create("rainbow"); });
         engine::Clock::SetFake(
             *engine::DateTime::FromFields(2026, 3, 1, 12, 0, 0, 0, engine::DateTimeKind::Utc), 60);
-        content::RegisterGateTemplate();
-        content::RegisterParticleTemplates();
         AppHooks::LogEvent = [this](const std::string& c, const std::string& a, const std::string& l) {
             events.push_back({c, a, l});
         };
@@ -84,31 +58,33 @@ class MenuBubbles : public tessel::test::EngineTest {
             return n;
         };
         // A later run: the tutorial stays away and the strip takes taps.
-        *AppConstants::IS_FIRST_TIME = false;
+        PlayerPrefs::SetInt(AppConstants::FIRST_TIME_KEY, 1);
         PlayerPrefs::SetInt("ScrollerSession", 0);
         PlayerPrefs::SetInt(AppConstants::PLAY_ACTIVITY_COUNT, 0);
-        engine().LoadFirstScene("MenuStart");
-        StepFrames(2);
     }
     void TearDown() override {
-        EngineTest::TearDown();
+        ActivityTest::TearDown();
         engine::Clock::UseSystem();
     }
 
-    GameSceneChanger& changer() { return *InstanceOf<GameSceneChanger>(); }
-    std::string Active() { return engine::SceneManager::GetActiveScene().name; }
-    /// Into the menu through the changer, faded in and taking taps.
+    /// Into the menu (the app's launch the first time, the changer's way home after), faded in and taking
+    /// taps, with what the launch reported forgotten.
     void OpenMenu() {
-        if (Active() == "MenuStart")
-            engine::SceneManager::LoadScene("MainScene");
-        else
-            changer().Home();
-        StepSeconds(1.5);
-        ASSERT_EQ(Active(), "MainScene");
+        if (launched) {
+            Changer().Home();
+            StepSeconds(1.5);
+            ASSERT_EQ(Active(), "MainScene");
+        } else {
+            launched = true;
+            Launch();
+            events.clear();
+            properties.clear();
+        }
+        engine::Audio::ClearJournal();
     }
     GameObject* Bubble(const char* name) { return GameObject::Find(name); }
-    int Voices() { return engine::Audio::CountJournal(engine::AudioEvent::Play, "voice"); }
-    int Clicks() { return engine::Audio::CountJournal(engine::AudioEvent::Play, "fx"); }
+    int Voices() { return engine::Audio::CountJournal(engine::AudioEvent::Play, "Talker"); }
+    int Clicks() { return tessel::test::TimesPlayed("button_click", "OtherAudioSources"); }
 };
 
 TEST_F(MenuBubbles, OnlyRegisteredScenesGetABubbleWithItsPictureClipAndName) {
@@ -148,11 +124,11 @@ TEST_F(MenuBubbles, FirstAndSecondOpeningKeepTheirCounters) {
 
     // The change waits for the 0.3 s shrink.
     StepFrames(15);
-    EXPECT_FALSE(changer().IsChangePending());
+    EXPECT_FALSE(Changer().IsChangePending());
     EXPECT_EQ(PlayerPrefs::GetInt("ScrollerSession"), 0);
     StepFrames(4);
-    EXPECT_TRUE(changer().IsChangePending());
-    EXPECT_EQ(changer().nextScene, "GamePuzzle");
+    EXPECT_TRUE(Changer().IsChangePending());
+    EXPECT_EQ(Changer().nextScene, "GamePuzzle");
     EXPECT_EQ(Bubble("Puzzle")->transform()->localScale().x, 0.0f);
     EXPECT_EQ(PlayerPrefs::GetInt("GamePuzzle"), 2);
     EXPECT_EQ(PlayerPrefs::GetInt("play_activity_count"), 1);
@@ -190,17 +166,17 @@ TEST_F(MenuBubbles, GamesStayBlackUntilTheyReportReadyOtherActivitiesFadeInAtOnc
     Tap(ScreenPointOf(Bubble("Rainbow")));
     StepSeconds(2.5);
     ASSERT_EQ(Active(), "ActivityRainbow");
-    EXPECT_FALSE(changer().IsOverlayOn()) << "an activity that does not report faded in by itself";
+    EXPECT_FALSE(Changer().IsOverlayOn()) << "an activity that does not report faded in by itself";
 
     OpenMenu();
     Tap(ScreenPointOf(Bubble("Puzzle")));
     StepSeconds(2.5);
     ASSERT_EQ(Active(), "GamePuzzle");
-    EXPECT_TRUE(changer().IsOverlayOn()) << "held black until the game's content is ready";
-    EXPECT_TRUE(changer().IsBlockingInput());
-    changer().Loaded();
+    EXPECT_TRUE(Changer().IsOverlayOn()) << "held black until the game's content is ready";
+    EXPECT_TRUE(Changer().IsBlockingInput());
+    Changer().Loaded();
     StepSeconds(1);
-    EXPECT_FALSE(changer().IsOverlayOn());
+    EXPECT_FALSE(Changer().IsOverlayOn());
 }
 
 // The menu's own counts (a scene's openings, activities played) hold at the int range's ends.
@@ -222,7 +198,7 @@ TEST_F(MenuBubbles, CountsHoldAtTheEndsOfTheIntRange) {
         Tap(ScreenPointOf(Bubble("Puzzle")));
         StepSeconds(1.5);
         ASSERT_EQ(Active(), "GamePuzzle");
-        changer().Loaded();  // the game reports ready, so the menu can be opened again
+        Changer().Loaded();  // the game reports ready, so the menu can be opened again
         EXPECT_EQ(PlayerPrefs::GetInt(AppConstants::PLAY_ACTIVITY_COUNT), stored == kMax ? kMax : kMin + 1);
     }
 }
@@ -272,7 +248,7 @@ TEST_F(MenuBubbles, BubblesWithoutAUsableSceneIgnoreTaps) {
 
 TEST_F(MenuBubbles, WithoutASceneChangerTheActivityStillOpens) {
     OpenMenu();
-    engine::Destroy(changer().gameObject());
+    engine::Destroy(Changer().gameObject());
     StepFrames(1);
     Tap(ScreenPointOf(Bubble("Puzzle")));
     StepSeconds(0.5);
