@@ -14,6 +14,7 @@
 #include "framework/audio/user_settings.h"
 #include "framework/hooks.h"
 #include "framework/singletons/instance.h"
+#include "tests/support/activity_fixture.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scoped_scene.h"
 
@@ -38,10 +39,7 @@ AudioSource* AddSource(GameObject* go) {
 
 /// Journal entries of one kind on one source object, as clip names in order.
 std::vector<std::string> Played(AudioEvent kind, const std::string& source) {
-    std::vector<std::string> out;
-    for (const auto& e : engine::Audio::Journal())
-        if (e.kind == kind && e.source == source) out.push_back(e.clip);
-    return out;
+    return tessel::test::Played(source, {kind});
 }
 
 /// Frame of the first journal entry of a kind and clip on a source; -1 when none.
