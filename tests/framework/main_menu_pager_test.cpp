@@ -15,6 +15,7 @@
 #include "framework/main_menu/option_panel.h"
 #include "framework/main_menu/tutorial_script.h"
 #include "framework/startup/app_constants.h"
+#include "tests/support/activity_fixture.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scoped_scene.h"
 
@@ -128,10 +129,7 @@ TEST_F(MenuTutorial, OptionsButtonSlidesTheTrayInAndOut) {
             .x;
     };
     auto tapOptions = [this] {
-        auto* rt = dynamic_cast<engine::RectTransform*>(GameObject::Find("OptionsButton")->transform());
-        engine::Vector3 c[4];
-        rt->GetWorldCorners(c);
-        Tap(engine::WorldToScreenPoint(nullptr, (c[0] + c[2]) * 0.5f));
+        Tap(tessel::test::ScreenPointOf("OptionsButton"));
         StepFrames(30);
     };
     const float away = trayX();
