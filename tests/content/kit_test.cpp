@@ -21,7 +21,7 @@
 #include "games/kids_cheering_player.h"
 #include "games/win.h"
 #include "progress/rewards/game_reward.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/activity_fixture.h"
 #include "tests/support/scoped_scene.h"
 
 namespace {
@@ -41,12 +41,6 @@ class Inbox : public engine::Component {
         return true;
     }
 };
-
-Vector2 ScreenOf(const GameObject* go) {
-    engine::Vector3 c[4];
-    kit::RectOf(const_cast<GameObject*>(go))->GetWorldCorners(c);
-    return engine::WorldToScreenPoint(nullptr, (c[0] + c[2]) * 0.5f);
-}
 
 using KitDefinitions = tessel::test::EngineTest;
 
@@ -122,34 +116,15 @@ void BuildKitScene() {
                                            .cheer = true});
 }
 
-class GameFurniture : public tessel::test::EngineTest {
+class GameFurniture : public tessel::test::ActivityTest {
   protected:
     std::optional<tessel::test::ScopedScene> scene;
 
     void SetUp() override {
-        EngineTest::SetUp();
+        ActivityTest::SetUp();
         g_kit = {};
-        content::RegisterContent();
         scene.emplace(kKitScene, BuildKitScene);
-        engine::Paths::SetResourcesPath(std::string(TESSEL_CONTENT_DIR) + "/resources");
-        engine::Paths::SetStreamingAssetsPath(std::string(TESSEL_CONTENT_DIR) + "/streaming");
-        ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
-        StepSeconds(1.5);
-        ASSERT_EQ(Active(), "MainScene");
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        scene.reset();
-        // The launch turns the log switch off (no "app_logevent"), and the switch outlives the run.
-        engine::Debug::SetEnabled(true);
-    }
-
-    static std::string Active() { return engine::SceneManager::GetActiveScene().name; }
-    /// Opens `name` through the scene changer, as a menu bubble does, and lets it fade in.
-    void Visit(const std::string& name) {
-        (*GameSceneChanger::Instance)->ChangeScene(name, true);
-        StepSeconds(1.5);
-        ASSERT_EQ(Active(), name);
+        Launch();
     }
 };
 
@@ -183,13 +158,13 @@ TEST_F(GameFurniture, BuildsEveryPieceWiredToTheGame) {
     EXPECT_EQ(f.backKey->sceneName, kKitScene);
     EXPECT_EQ((*UserInput::Instance).Get(), f.backKey);
 
-    Tap(ScreenOf(f.backButton));
+    TapObject(f.backButton);
     EXPECT_EQ(g_kit.inbox->got, (std::vector<std::string>{"OnBack"}));
 }
 
 TEST_F(GameFurniture, TheCoinCounterOpensTheTownAndTheBackKeyGoesHome) {
     Visit(kKitScene);
-    Tap(ScreenOf(g_kit.built.coinCounter));
+    TapObject(g_kit.built.coinCounter);
     StepSeconds(1.5);
     EXPECT_EQ(Active(), "Town");
 
@@ -228,12 +203,12 @@ TEST_F(GameFurniture, TheCoinCounterOfEveryGameSceneOpensTheTown) {
         SCOPED_TRACE(c.scene);
         Visit(c.scene);
         if (c.opening) {
-            Tap(ScreenOf(GameObject::Find(c.opening)));
+            TapObject(c.opening);
             StepSeconds(0.6);
         }
         GameObject* counter = GameObject::Find("Coins");
         ASSERT_NE(counter, nullptr);
-        Tap(ScreenOf(counter));
+        TapObject(counter);
         StepSeconds(1.5);
         EXPECT_EQ(Active(), "Town");
         Visit("MainScene");
