@@ -8,6 +8,9 @@ void GuideHelper::ShowHelperHand(engine::Transform* target) {
     engine::Transform* t = hand->transform();
     t->SetParent(target);
     if (auto* rect = dynamic_cast<engine::RectTransform*>(t)) {
+        rect->SetAnchorMin({0.5f, 0});
+        rect->SetAnchorMax({0.5f, 0});
+        rect->SetPivot({0.5f, 1});
         rect->SetAnchoredPosition({0, 0});
     } else {
         t->SetLocalPosition({0, 0, 0});

@@ -10,7 +10,9 @@ class GuideHelper : public engine::Component {
     /// The hand; it must not catch taps (the picture under it does).
     engine::Ref<engine::GameObject> helperHand;
 
-    /// Makes the hand a child of `target` at its centre (anchored (0, 0)), scale 1, shown.
+    /// Makes the hand a child of `target`, scale 1, shown. A UI hand hangs below the target, its
+    /// fingertip (the middle of its top edge) on the target's bottom edge, so the target stays in sight;
+    /// any other hand sits at the target's centre.
     void ShowHelperHand(engine::Transform* target);
     void HideHelperHand();
 };

@@ -100,7 +100,8 @@ engine::GameObject* MakeCanvas(const CanvasDef& def) {
     auto* scaler = go->AddComponent<engine::CanvasScaler>();
     scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
+    // The whole reference stays on screen from 4:3 to 21:9; the spare room is at the edges.
+    scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
     return go;
 }
 

@@ -61,7 +61,8 @@ struct ButtonDef {
     engine::Selectable::Transition transition = engine::Selectable::Transition::ColorTint;
 };
 
-/// A screen-space canvas scaled to the 1280 x 720 reference; under `parent` when a template builds it.
+/// A screen-space canvas scaled so the 1280 x 720 reference fits the screen whole (a wider or taller
+/// screen adds room at the edges, where anchored objects move); under `parent` when a template builds it.
 struct CanvasDef {
     std::string name = "Canvas";
     int sortingOrder = 0;

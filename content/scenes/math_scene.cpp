@@ -257,7 +257,7 @@ void BuildMath() {
     math->appreciationImage = furniture.praise;
     math->appreciationParticleSystem = furniture.effect;
 
-    // The fingertip is the hand's pivot, so the hand points up at the picture it sits on.
+    // The picture's fingertip is the middle of its top edge: the helper hangs it below the picture to tap.
     GameObject* hand = kit::Child(canvas, "Hand", {.pivot = {0.5f, 1.0f}, .size = {96, 96}});
     kit::AddPicture(
         hand, {.sprite = "Menu/hand", .missing = Color{0.98f, 0.84f, 0.63f, 1}, .raycastTarget = false});

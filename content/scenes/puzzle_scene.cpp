@@ -45,11 +45,15 @@ constexpr float kPixelsPerUnit = 100;
 /// What the outline shows at each place: the piece's shape, dark and see-through.
 const Color kPlaceTint{0.12f, 0.18f, 0.32f, 0.35f};
 
-// World layout (the camera shows 17.8 x 10 units; the bottom 0.83 units are the banner's).
+// World layout (the camera shows 10 units high, 17.8 wide at 16:9 and 13.3 at 4:3; the bottom 0.83
+// units are the banner's).
 constexpr Vector3 kPictureAt{0, -0.2f, 0};
 constexpr Vector2 kBoardSize{6.4f, 5.6f};
-constexpr std::array<Vector2, 6> kSpawnPoints{
-    {{-5.7f, 2.15f}, {5.7f, 2.15f}, {-5.7f, -0.3f}, {5.7f, -0.3f}, {-5.7f, -2.75f}, {5.7f, -2.75f}}};
+/// The spawn columns' distance from the middle where the screen is wide enough...
+constexpr float kSpawnX = 5.7f;
+/// ...else this far in from the screen's edge: half the widest piece (the house's roof) and a margin.
+constexpr float kSpawnEdgeInset = 2.05f;
+constexpr std::array<float, 3> kSpawnRows{2.15f, -0.3f, -2.75f};
 
 const Color kSky{0.80f, 0.92f, 0.98f, 1};
 const Color kInk{0.16f, 0.25f, 0.45f, 1};
@@ -155,7 +159,8 @@ engine::ParticleSystem* SparkleSystem(const char* name, GameObject* parent) {
 }
 
 void BuildPuzzleScene() {
-    kit::MakeMainCamera(kSky);
+    const engine::Camera* camera = kit::MakeMainCamera(kSky);
+    const float spawnX = std::min(kSpawnX, camera->VisibleWorldRect().xMax() - kSpawnEdgeInset);
 
     GameObject* board = GameObject::Create("Board");
     board->transform()->SetPosition(kPictureAt);
@@ -199,10 +204,11 @@ void BuildPuzzleScene() {
     auto* game = go->AddComponent<PuzzleGame::PuzzleManager>();
     game->parentTransform = puzzle->transform();
     game->MainSpriteSpawn = pictureSpawn->transform();
-    for (size_t i = 0; i < kSpawnPoints.size(); ++i) {
+    // Left and right in turn, top row first.
+    for (size_t i = 0; i < kSpawnRows.size() * 2; ++i) {
         GameObject* point = GameObject::Create("SpawnPoint" + std::to_string(i));
         point->transform()->SetParent(spawns->transform(), false);
-        point->transform()->SetPosition({kSpawnPoints[i].x, kSpawnPoints[i].y, 0});
+        point->transform()->SetPosition({i % 2 == 0 ? -spawnX : spawnX, kSpawnRows[i / 2], 0});
         game->spawnPoints.emplace_back(point->transform());
     }
     game->puzzleSpreadSound = engine::Resources::Load<engine::AudioClip>("Sounds/puzzle_spread");

@@ -154,6 +154,9 @@ float CanvasScaler::ComputeScaleFactor(int screenWidth, int screenHeight) const 
             if (referenceResolution.x <= 0 || referenceResolution.y <= 0)
                 return bad("bad reference resolution");
             if (screenWidth <= 0 || screenHeight <= 0) return bad("bad screen size");
+            if (screenMatchMode == ScreenMatchMode::Expand)
+                return std::min(static_cast<float>(screenWidth) / referenceResolution.x,
+                                static_cast<float>(screenHeight) / referenceResolution.y);
             float logW = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
             float logH = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
             return std::exp2(Mathf::Lerp(logW, logH, matchWidthOrHeight));

@@ -213,6 +213,10 @@ class CanvasScaler : public Component {
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
     float scaleFactor = 1.0f;
     Vector2 referenceResolution{800, 600};
+    /// How ScaleWithScreenSize fits the reference to the screen: by `matchWidthOrHeight`, or Expand,
+    /// the largest factor at which the whole reference still fits (the canvas grows along the longer side).
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.0f;  ///< 0 width, 1 height, log-lerped
     float referencePixelsPerUnit = 100.0f;
     /// The factor for a screen of this size. ConstantPhysicalSize: Screen::dpi() / 96. Bad sizes

@@ -37,8 +37,10 @@ TEST_F(Canvases, ScalerFactorsAtTwoScreenSizes) {
         float match;
         int w, h;
         float factor;
+        CanvasScaler::ScreenMatchMode fit = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
     };
     using M = CanvasScaler::ScaleMode;
+    constexpr auto kExpand = CanvasScaler::ScreenMatchMode::Expand;
     const Case cases[] = {
         {M::ScaleWithScreenSize, 0, 1600, 1200, 2},
         {M::ScaleWithScreenSize, 1, 1600, 1200, 2},
@@ -47,6 +49,9 @@ TEST_F(Canvases, ScalerFactorsAtTwoScreenSizes) {
         {M::ScaleWithScreenSize, 0.5f, 1280, 720, std::sqrt(1.6f * 1.2f)},
         {M::ConstantPixelSize, 0, 1280, 720, 1.5f},
         {M::ConstantPixelSize, 0, 1600, 1200, 1.5f},
+        // Expand keeps the whole 800 x 600 reference on a wide and on a tall screen.
+        {M::ScaleWithScreenSize, 0.5f, 1280, 720, 1.2f, kExpand},
+        {M::ScaleWithScreenSize, 0.5f, 800, 1200, 1, kExpand},
     };
     for (const Case& c : cases) {
         Input::SetScreenSize(c.w, c.h);
@@ -55,6 +60,7 @@ TEST_F(Canvases, ScalerFactorsAtTwoScreenSizes) {
         scaler->uiScaleMode = c.mode;
         scaler->referenceResolution = {800, 600};
         scaler->matchWidthOrHeight = c.match;
+        scaler->screenMatchMode = c.fit;
         scaler->scaleFactor = 1.5f;
         RectTransform* stretched = MakeRect(canvas->transform(), {0, 0}, {}, {0, 0}, {1, 1});
         RectTransform* corner = MakeRect(canvas->transform(), {0, 0}, {}, {1, 1}, {1, 1}, {1, 1});
