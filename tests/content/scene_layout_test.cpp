@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "activities/math/math_manager.h"
-#include "content/content.h"
 #include "engine/input/input.h"
 #include "engine/render/render.h"
-#include "engine/scene/scene.h"
-#include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
-#include "framework/startup/game_scene_changer.h"
 #include "games/puzzle/answer_script.h"
 #include "games/puzzle/puzzle_manager.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/activity_fixture.h"
 
 namespace {
 
@@ -56,35 +52,12 @@ std::string Describe(const Rect& r) {
            std::to_string(r.xMax()) + ", " + std::to_string(r.yMax()) + ")";
 }
 
-class SceneLayout : public tessel::test::EngineTest {
+class SceneLayout : public tessel::test::ActivityTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        content::RegisterContent();
-        engine::Paths::SetResourcesPath(std::string(TESSEL_CONTENT_DIR) + "/resources");
-        engine::Paths::SetStreamingAssetsPath(std::string(TESSEL_CONTENT_DIR) + "/streaming");
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Debug::SetEnabled(true);
-    }
     /// Starts the app on a screen of `size` and lets the menu come up.
     void Launch(ScreenSize size) {
         engine::Input::SetScreenSize(size.width, size.height);
-        ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
-        StepSeconds(1.5);
-        ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "MainScene");
-    }
-    void Visit(const std::string& name, double seconds = 1.5) {
-        (*GameSceneChanger::Instance)->ChangeScene(name, true);
-        StepSeconds(seconds);
-        ASSERT_EQ(engine::SceneManager::GetActiveScene().name, name);
-    }
-    void TapOn(const char* name) {
-        GameObject* go = GameObject::Find(name);
-        ASSERT_NE(go, nullptr) << name;
-        const Rect r = ScreenRectOf(go);
-        Tap(r.center());
+        ActivityTest::Launch();
     }
     /// Every button that takes taps and shows on the screen lies whole on it (one wholly off it is parked
     /// there, as a menu that slides in is).
@@ -115,11 +88,11 @@ TEST_F(SceneLayout, EverySceneKeepsItsButtonsOnScreen) {
             ExpectButtonsOnScreen(scene);
         }
         Visit("ActivityMath");
-        TapOn("Add");
+        TapObject("Add");
         StepSeconds(1.0);
         ExpectButtonsOnScreen("the sums");
         Visit("ActivityColoring");
-        TapOn("Book_Town");
+        TapObject("Book_Town");
         StepSeconds(2.0);
         ExpectButtonsOnScreen("the colouring page");
         TearDown();
@@ -164,7 +137,7 @@ TEST_F(SceneLayout, TheHintHandPointsFromBelowItsPicture) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         Launch(size);
         Visit("ActivityMath");
-        TapOn("Add");
+        TapObject("Add");
         StepSeconds(1.0);
         GameObject* hand = engine::FindObjectOfType<MathManager>()->hand.Get();
         ASSERT_TRUE(hand && hand->activeInHierarchy());
