@@ -28,7 +28,9 @@ void InstallModules(Engine& engine) {
     // Stopwatches follow the run's real time, so headless runs time prompts by frames, not by the host.
     Clock::SetMonotonicSource([] { return Time::realtimeSinceStartupAsDouble(); });
     Input::SetScreenSize(c.screenWidth, c.screenHeight);
-    InputScript::SetObjectLocator(&ScreenCenterOfObject);
+    InputScript::SetObjectLocator([](std::string_view path, std::string* why, bool onScreenOnly) {
+        return ScreenCenterOfObject(path, why, onScreenOnly);
+    });
     engine.AddPhaseHook(FramePhase::WebPolls, [] {
         Net::Poll();
         sdk::Poll();

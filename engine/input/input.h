@@ -240,16 +240,16 @@ class Input {
 /// One line of an input script.
 struct ScriptEvent {
     double at = 0;  ///< seconds on the clock given to InputScript::Feed
-    enum Kind { Tap, Press, Move, Release, Back, TapObject };
+    enum Kind { Tap, Press, Move, Release, Back, TapObject, DragToObject };
     Kind kind = Tap;
-    Vector2 pos;         ///< pixels from the bottom left; unused for Back and TapObject
-    std::string object;  ///< TapObject only: the object's path ("BubbleStrip/Content/Puzzle")
+    Vector2 pos;         ///< pixels from the bottom left; unused for Back, TapObject and DragToObject
+    std::string object;  ///< TapObject, DragToObject: the object's path ("BubbleStrip/Content/Puzzle")
     int line = 0;        ///< 1-based line in the script text
 };
 
 /// Parses a script: one event per line,
 ///   at SECONDS tap X Y | at SECONDS press X Y | at SECONDS move X Y | at SECONDS release X Y |
-///   at SECONDS key back | at SECONDS tap-object PATH
+///   at SECONDS key back | at SECONDS tap-object PATH | at SECONDS drag-to-object PATH
 /// SECONDS >= 0 and never less than the line before; X Y in pixels from the bottom left; '.' decimals
 /// whatever the locale. PATH names an object as ScreenCenterOfObject takes it. Blank lines and lines starting
 /// with '#' are comments. On the first bad line returns false, sets `error` to a message naming the line
@@ -264,11 +264,21 @@ struct ScriptEvent {
 /// queued as they come due, so a press and release written at the same time land in one frame.
 /// A tap-object is a tap at the object's on-screen centre, looked up when it comes due; when the lookup
 /// fails the script stops there with error() set (and logged).
+/// A drag-to-object brings an object that may lie off screen (a bubble far along a strip) to the middle:
+/// when due it presses at the screen's centre on the object's row, moves horizontally by the object's
+/// distance from the centre in kDragSteps moves over kDragMoveSeconds, holds still (so a strip does not
+/// glide on) and releases kDragReleaseSeconds after the press. Later lines wait for the release.
 class InputScript {
   public:
-    /// The on-screen centre (pixels from the bottom left) of the object at a path, or empty with the
-    /// reason in the string. Input sits below the UI, so the composition root installs the lookup.
-    using ObjectLocator = std::function<std::optional<Vector2>(std::string_view path, std::string* why)>;
+    static constexpr int kDragSteps = 12;
+    static constexpr double kDragMoveSeconds = 0.4;
+    static constexpr double kDragReleaseSeconds = 0.9;
+
+    /// The centre (pixels from the bottom left) of the object at a path, or empty with the reason in the
+    /// string; with `onScreenOnly` false a centre off screen is answered too. Input sits below the UI, so
+    /// the composition root installs the lookup.
+    using ObjectLocator =
+        std::function<std::optional<Vector2>(std::string_view path, std::string* why, bool onScreenOnly)>;
     static void SetObjectLocator(ObjectLocator locator);
 
     InputScript() = default;

@@ -65,9 +65,9 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
         if (tokens.empty() || tokens[0].front() == '#') continue;
         if (tokens[0] != "at" || tokens.size() < 3)
             return fail(
-                "expected 'at SECONDS tap|press|move|release X Y', 'at SECONDS tap-object PATH' or 'at "
-                "SECONDS "
-                "key back'");
+                "expected 'at SECONDS tap|press|move|release X Y', 'at SECONDS tap-object|drag-to-object "
+                "PATH' "
+                "or 'at SECONDS key back'");
 
         ScriptEvent e;
         e.line = lineNo;
@@ -80,9 +80,9 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
         if (kind == "key") {
             if (tokens.size() != 4 || tokens[3] != "back") return fail("expected 'key back'");
             e.kind = ScriptEvent::Back;
-        } else if (kind == "tap-object") {
-            if (tokens.size() != 4) return fail("expected one object path after 'tap-object'");
-            e.kind = ScriptEvent::TapObject;
+        } else if (kind == "tap-object" || kind == "drag-to-object") {
+            if (tokens.size() != 4) return fail("expected one object path after " + Quote(kind));
+            e.kind = kind == "tap-object" ? ScriptEvent::TapObject : ScriptEvent::DragToObject;
             e.object = std::string(tokens[3]);
         } else {
             if (kind == "tap")
@@ -138,18 +138,38 @@ void InputScript::Feed(double now) {
                 break;
         }
         if (!error_.empty() || next_ >= events_.size() || events_[next_].at > now) return;
-        const ScriptEvent& e = events_[next_++];
+        const ScriptEvent e = events_[next_++];
         Vector2 tapAt = e.pos;
-        if (e.kind == ScriptEvent::TapObject) {
+        if (e.kind == ScriptEvent::TapObject || e.kind == ScriptEvent::DragToObject) {
+            const bool tap = e.kind == ScriptEvent::TapObject;
             std::string why = "no object lookup is installed";
-            std::optional<Vector2> centre = Locator() ? Locator()(e.object, &why) : std::nullopt;
+            std::optional<Vector2> centre = Locator() ? Locator()(e.object, &why, tap) : std::nullopt;
             if (!centre) {
-                error_ = "input script line " + std::to_string(e.line) + ": cannot tap " + Quote(e.object) +
-                         ": " + why;
+                error_ = "input script line " + std::to_string(e.line) + ": cannot " +
+                         (tap ? "tap " : "drag to ") + Quote(e.object) + ": " + why;
                 Debug::LogError(error_);
                 return;
             }
             tapAt = *centre;
+        }
+        if (e.kind == ScriptEvent::DragToObject) {
+            // Timed from now, not from the line's time, so a late start still holds before the release.
+            const float fromX = Screen::width() * 0.5f;
+            const float dx = fromX - tapAt.x;
+            std::vector<ScriptEvent> drag;
+            auto add = [&](ScriptEvent::Kind kind, double at, float x) {
+                ScriptEvent step = e;
+                step.kind = kind;
+                step.at = at;
+                step.pos = {x, tapAt.y};
+                drag.push_back(step);
+            };
+            add(ScriptEvent::Press, now, fromX);
+            for (int i = 1; i <= kDragSteps; ++i)
+                add(ScriptEvent::Move, now + kDragMoveSeconds * i / kDragSteps, fromX + dx * i / kDragSteps);
+            add(ScriptEvent::Release, now + kDragReleaseSeconds, fromX + dx);
+            events_.insert(events_.begin() + static_cast<std::ptrdiff_t>(next_), drag.begin(), drag.end());
+            continue;
         }
         switch (e.kind) {
             case ScriptEvent::Tap:
@@ -167,11 +187,19 @@ void InputScript::Feed(double now) {
                 break;
             case ScriptEvent::Release:
                 Input::QueuePointerUp(e.pos, 0);
+                // A drag's own release (its steps keep the object path) is a frame apart from what follows.
+                if (!e.object.empty()) {
+                    pending_ = Pending::Gap;
+                    pendingSerial_ = serial;
+                    return;
+                }
                 break;
             case ScriptEvent::Back:
                 Input::QueueKeyDown(KeyCode::Escape);
                 pending_ = Pending::BackUp;
                 pendingSerial_ = serial;
+                break;
+            case ScriptEvent::DragToObject:
                 break;
         }
     }

@@ -241,7 +241,8 @@ Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world) {
 namespace {
 
 // `label` names the object in the reason.
-std::optional<Vector2> ScreenCenter(const GameObject* go, const std::string& label, std::string* why) {
+std::optional<Vector2> ScreenCenter(const GameObject* go, const std::string& label, std::string* why,
+                                    bool onScreenOnly = true) {
     auto fail = [&](std::string reason) -> std::optional<Vector2> {
         if (why) *why = std::move(reason);
         return std::nullopt;
@@ -259,21 +260,22 @@ std::optional<Vector2> ScreenCenter(const GameObject* go, const std::string& lab
         if (!cam) return fail("no main camera to see '" + label + "'");
         screen = WorldToScreenPoint(cam, go->transform()->position());
     }
-    if (screen.x < 0 || screen.y < 0 || screen.x >= Screen::width() || screen.y >= Screen::height())
+    if (onScreenOnly &&
+        (screen.x < 0 || screen.y < 0 || screen.x >= Screen::width() || screen.y >= Screen::height()))
         return fail("'" + label + "' is off screen");
     return screen;
 }
 
 }  // namespace
 
-std::optional<Vector2> ScreenCenterOfObject(std::string_view path, std::string* why) {
+std::optional<Vector2> ScreenCenterOfObject(std::string_view path, std::string* why, bool onScreenOnly) {
     size_t slash = path.find('/');
     GameObject* go = GameObject::Find(path.substr(0, slash));
     if (go && slash != std::string_view::npos) {
         Transform* t = go->transform()->Find(path.substr(slash + 1));
         go = t ? t->gameObject() : nullptr;
     }
-    return ScreenCenter(go, std::string(path), why);
+    return ScreenCenter(go, std::string(path), why, onScreenOnly);
 }
 
 std::optional<Vector2> ScreenCenterOf(const GameObject* go, std::string* why) {

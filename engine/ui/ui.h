@@ -100,8 +100,9 @@ Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world);
 /// The on-screen centre (pixels from the bottom left) of the active object at `path`: the first active
 /// object named by its first segment, then children by name ("Bubbles/GameWordplay"). A rect's centre goes
 /// through its canvas's camera, any other object's position through the main camera. Empty, with the
-/// reason in `why`, when there is no such object or its centre is off screen.
-std::optional<Vector2> ScreenCenterOfObject(std::string_view path, std::string* why = nullptr);
+/// reason in `why`, when there is no such object or (with `onScreenOnly`) its centre is off screen.
+std::optional<Vector2> ScreenCenterOfObject(std::string_view path, std::string* why = nullptr,
+                                            bool onScreenOnly = true);
 /// As ScreenCenterOfObject, for an object in hand (null or inactive: empty).
 std::optional<Vector2> ScreenCenterOf(const GameObject* go, std::string* why = nullptr);
 

@@ -180,12 +180,13 @@ TEST_F(InputScriptTest, PlaysTapBackAndDragOverTime) {
 
 TEST_F(InputScriptTest, TapsAnObjectAtItsCentreAndStopsAtOneItCannotFind) {
     std::vector<std::string> asked;
-    InputScript::SetObjectLocator([&](std::string_view path, std::string* why) -> std::optional<Vector2> {
-        asked.emplace_back(path);
-        if (path == "Menu/Play") return Vector2{300, 200};
-        *why = "'" + std::string(path) + "' is off screen";
-        return std::nullopt;
-    });
+    InputScript::SetObjectLocator(
+        [&](std::string_view path, std::string* why, bool) -> std::optional<Vector2> {
+            asked.emplace_back(path);
+            if (path == "Menu/Play") return Vector2{300, 200};
+            *why = "'" + std::string(path) + "' is off screen";
+            return std::nullopt;
+        });
     InputScript script = Parsed(
         "at 0.5 tap-object Menu/Play\n"
         "at 1.0 tap-object Menu/Far\n"
@@ -201,6 +202,43 @@ TEST_F(InputScriptTest, TapsAnObjectAtItsCentreAndStopsAtOneItCannotFind) {
     for (int i = tap + 2; i < static_cast<int>(seen.size()); ++i) EXPECT_FALSE(seen[i].mouseHeld) << i;
     EXPECT_FALSE(script.Done());
     EXPECT_EQ(script.error(), "input script line 2: cannot tap 'Menu/Far': 'Menu/Far' is off screen");
+    EXPECT_TRUE(log.Contains(script.error()));
+}
+
+TEST_F(InputScriptTest, DragsAnObjectFromOffScreenToTheMiddleAndHoldsBeforeTheRelease) {
+    std::vector<bool> onScreenOnly;
+    InputScript::SetObjectLocator(
+        [&](std::string_view path, std::string* why, bool onScreen) -> std::optional<Vector2> {
+            onScreenOnly.push_back(onScreen);
+            if (path == "Strip/Far") return Vector2{2000, 150};
+            *why = "no active object";
+            return std::nullopt;
+        });
+    // The tap written before the release is due waits for it, and comes a frame after it.
+    InputScript script = Parsed(
+        "at 0.5 drag-to-object Strip/Far\n"
+        "at 1.0 tap 5 5\n"
+        "at 2.0 drag-to-object Strip/Gone\n");
+    LogCapture log;
+    const auto seen = Play(script, 180);
+    EXPECT_EQ(onScreenOnly, (std::vector<bool>{false, false}));
+    const int press = FirstFrameAt(seen, 0.5);
+    EXPECT_TRUE(seen[press].mouseDown);
+    EXPECT_EQ(seen[press].mouse, Vector2(640, 150));  // the screen's centre on the object's row
+    int release = press + 1;
+    while (release < static_cast<int>(seen.size()) && !seen[release].mouseUp) ++release;
+    ASSERT_LT(release, static_cast<int>(seen.size()));
+    EXPECT_NEAR(seen[release].t - seen[press].t, InputScript::kDragReleaseSeconds, 1 / 60.0 + 1e-9);
+    const int moved = FirstFrameAt(seen, seen[press].t + InputScript::kDragMoveSeconds + 1 / 60.0);
+    for (int i = press + 1; i < release; ++i) {
+        EXPECT_TRUE(seen[i].mouseHeld) << i;
+        EXPECT_LE(seen[i].mouse.x, seen[i - 1].mouse.x) << "moves one way only, frame " << i;
+    }
+    for (int i = moved; i <= release; ++i)
+        EXPECT_EQ(seen[i].mouse, Vector2(640 - 1360, 150)) << "still at the end, frame " << i;
+    EXPECT_TRUE(seen[release + 1].mouseDown);
+    EXPECT_EQ(seen[release + 1].mouse, Vector2(5, 5));
+    EXPECT_EQ(script.error(), "input script line 3: cannot drag to 'Strip/Gone': no active object");
     EXPECT_TRUE(log.Contains(script.error()));
 }
 
