@@ -13,6 +13,7 @@ void RegisterContent() {
     RegisterTownScene();
     RegisterPuzzleScene();
     RegisterMathScene();
+    RegisterMemoryScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

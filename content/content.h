@@ -19,6 +19,7 @@ void RegisterColoringScene();
 void RegisterTownScene();
 void RegisterPuzzleScene();
 void RegisterMathScene();
+void RegisterMemoryScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();

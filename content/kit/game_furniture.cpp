@@ -76,6 +76,16 @@ GameFurniture BuildGameFurniture(const GameFurnitureDef& def) {
     return f;
 }
 
+engine::GameObject* AddNextButton(engine::GameObject* canvas, engine::GameObject* game) {
+    engine::GameObject* next = Child(canvas, "NextButton", {.anchor = {1, 1}, .position = {-70, -70}});
+    AddButton(next, {.look = {.color = {0.98f, 0.75f, 0.18f, 1}},
+                     .label = LabelDef{.text = ">", .fontSize = 56},
+                     .target = game,
+                     .method = "Next"});
+    next->SetActive(false);
+    return next;
+}
+
 GameInput* AddBackKeyHome(const std::string& sceneName) {
     auto* input = engine::GameObject::Create("GameInput")->AddComponent<GameInput>();
     input->sceneName = sceneName;

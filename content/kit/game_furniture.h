@@ -78,6 +78,9 @@ struct GameFurniture {
 /// A back-key handler that goes home from `sceneName`, for a scene without one of its own.
 GameInput* AddBackKeyHome(const std::string& sceneName);
 
+/// The round's next button at the canvas's top right: sends "Next" to `game`; hidden until a round is dealt.
+engine::GameObject* AddNextButton(engine::GameObject* canvas, engine::GameObject* game);
+
 /// Builds the furniture; the game's roles (coins, win popup, reward) are on `def.game` when this
 /// returns, so a game component added afterwards finds them when it wakes.
 GameFurniture BuildGameFurniture(const GameFurnitureDef& def);

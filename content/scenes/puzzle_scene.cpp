@@ -215,13 +215,7 @@ void BuildPuzzleScene() {
     game->appreciationParticleSystem = furniture.effect;
     game->appreciationImage = furniture.praise;
 
-    GameObject* next = kit::Child(canvas, "NextButton", {.anchor = {1, 1}, .position = {-70, -70}});
-    kit::AddButton(next, {.look = {.color = {0.98f, 0.75f, 0.18f, 1}},
-                          .label = kit::LabelDef{.text = ">", .fontSize = 56},
-                          .target = go,
-                          .method = "Next"});
-    next->SetActive(false);  // shown when a round is dealt
-    game->next = next;
+    game->next = kit::AddNextButton(canvas, go);  // shown when a round is dealt
 }
 
 }  // namespace
