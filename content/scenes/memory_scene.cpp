@@ -5,17 +5,17 @@
 //
 // The card template "Memory/Tile" is a back (one of eight designs), a white plate and the face picture;
 // its clips squeeze it to nothing and widen it again with the other side showing, or shrink and spin it
-// away. The pictures are the shared items' ("Items/<spriteName>", listed in "Items/items").
+// away. The pictures are the shared items'.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "content/content.h"
 #include "content/kit/game_furniture.h"
+#include "content/kit/items.h"
 #include "content/kit/kit.h"
 #include "engine/anim/anim.h"
 #include "engine/debug/debug.h"
@@ -47,7 +47,7 @@ using MemoryGame::GameMemory;
 using MemoryGame::MemoryTile;
 
 constexpr const char* kTileTemplate = "Memory/Tile";
-constexpr const char* kItemsFolder = "Items";
+using kit::kItemsFolder;
 constexpr int kBackDesigns = 8;
 constexpr int kWallpapers = 3;
 /// Card pictures are fitted into this many world units (the plate is 2.6).
@@ -158,27 +158,6 @@ GameObject* BuildTileTemplate() {
 
 // [SECTION] The items -------------------------------------------------------------------------------------
 
-/// The shared items' list; empty (logged) when it is missing or damaged.
-std::vector<DataProperty> LoadItems() {
-    const std::string path = std::string(kItemsFolder) + "/items";
-    const auto text = engine::Resources::Load<engine::TextAsset>(path);
-    const nlohmann::json doc = text ? nlohmann::json::parse(text->text, nullptr, false) : nlohmann::json();
-    std::vector<DataProperty> items;
-    if (!doc.is_object() || !doc.contains("items") || !doc["items"].is_array()) {
-        engine::Debug::LogError("Error::GameMemory::Items:: no item list in " + path);
-        return items;
-    }
-    for (const nlohmann::json& j : doc["items"]) {
-        if (!j.is_object() || !j.contains("spriteName") || !j["spriteName"].is_string()) continue;
-        DataProperty p;
-        p.spriteName = j["spriteName"].get<std::string>();
-        p.objectName = j.value("objectName", p.spriteName);
-        p.audioName = j.value("audioName", "");
-        items.push_back(std::move(p));
-    }
-    return items;
-}
-
 /// Sizes the template's face so that the items' pictures (all drawn at one size) fit the plate.
 void FitFaces(GameObject* tile, const std::vector<DataProperty>& items) {
     engine::Transform* face = tile ? tile->transform()->Find("Face") : nullptr;
@@ -231,9 +210,10 @@ struct Drifter {
 };
 
 void BuildSky(GameObject* sky) {
-    const std::array<Drifter, 3> clouds{{{"Memory/cloud", {-5.5f, 3.3f, 0}, 70, 6},
-                                         {"Memory/cloud", {3.0f, 2.6f, 0}, 90, 10},
-                                         {"Memory/cloud", {8.5f, 3.9f, 0}, 80, 14}}};
+    // Below the header band: behind the top row of cards and over the sky beside it.
+    const std::array<Drifter, 3> clouds{{{"Memory/cloud", {-6.0f, 2.2f, 0}, 70, 6},
+                                         {"Memory/cloud", {3.5f, 1.2f, 0}, 90, 10},
+                                         {"Memory/cloud", {8.0f, 2.5f, 0}, 80, 14}}};
     for (size_t i = 0; i < clouds.size(); ++i) {
         GameObject* go = WorldChild(sky, "Cloud" + std::to_string(i), clouds[i].at);
         AddSprite(go, clouds[i].picture, -6)->color = Color{1, 1, 1, 0.92f};
@@ -343,7 +323,7 @@ void BuildCatalogue() {
 void BuildHeader(engine::Transform* canvas) {
     GameObject* band =
         kit::Child(canvas, "Header",
-                   {.anchor = {0, 1}, .anchorMax = Vector2{1, 1}, .pivot = {0.5f, 1}, .size = {0, 140}});
+                   {.anchor = {0, 1}, .anchorMax = Vector2{1, 1}, .pivot = {0.5f, 1}, .size = {0, 120}});
     engine::Image* light = kit::AddPicture(band, {.raycastTarget = false});
     GameObject* pattern = kit::Child(band->transform(), "Wallpaper", kit::kFill);
     engine::Image* dark = kit::AddPicture(pattern, {.raycastTarget = false});
@@ -370,7 +350,7 @@ void BuildMemoryScene() {
     GameObject* go = GameObject::Create("GameMemory");
     go->transform()->SetPosition({0, 0.1f, 0});
     auto* list = go->AddComponent<AssetBundleAssetList>();
-    list->allDataProperties = LoadItems();
+    list->allDataProperties = kit::ItemProperties(kit::LoadItems());
     auto* assets = go->AddComponent<MemoryGame::MemoryAssets>();
     assets->assetBundleNames = {kItemsFolder};
     assets->allDataList = list;
