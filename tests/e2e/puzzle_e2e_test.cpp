@@ -14,16 +14,13 @@
 #include "engine/input/input.h"
 #include "engine/storage/storage.h"
 #include "engine/time/time.h"
-#include "progress/profile/binary_utils.h"
 #include "progress/profile/game_records.h"
-#include "progress/profile/profile_class.h"
 #include "tests/e2e/run_app.h"
 #include "tests/games/puzzle_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/saved_records.h"
 
 namespace {
-
-using Norv::Tessel::Profile::BinaryUtils;
 
 const std::string kScript = std::string(TESSEL_SOURCE_DIR) + "/tests/e2e/scripts/puzzle_round.txt";
 
@@ -43,13 +40,8 @@ class PuzzleEndToEnd : public tessel::test::PuzzleTest {
         engine::Paths::SetResourcesPath(resources);
         engine::Paths::SetStreamingAssetsPath(streaming);
         ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
-        engine::InputScript script(events);
-        const double dt = 1.0 / 60.0;
-        for (int frame = 0; frame < header.frames; ++frame) {
-            script.Feed(engine::Time::realtimeSinceStartupAsDouble() + dt);
-            engine().Step(dt);
-        }
-        EXPECT_TRUE(script.Done()) << "every line of the script fits in its frames";
+        EXPECT_TRUE(tessel::test::PlayScriptFrames(engine(), events, header.frames))
+            << "every line of the script fits in its frames";
     }
 
     std::string text;
@@ -84,14 +76,8 @@ TEST_F(PuzzleEndToEnd, TheAppRunOfTheScriptEarnsFiveCoinsAndFivePoints) {
 
     tessel::test::TempDir d;
     ASSERT_EQ(tessel::test::RunScript(kScript, text, d.path()), 0);
-    Norv::Tessel::Profile::ProfileClass profile;
-    profile.coins = -1;
-    ASSERT_TRUE(BinaryUtils::Load(d.path() + "/profile.dat", profile));
-    EXPECT_EQ(profile.coins, coins + 5);
-    Norv::Tessel::Profile::Puzzle puzzle;
-    puzzle.score = -1;
-    ASSERT_TRUE(BinaryUtils::Load(d.path() + "/puzzle.dat", puzzle));
-    EXPECT_EQ(puzzle.score, score + 5);
+    EXPECT_EQ(tessel::test::SavedCoins(d.path()), coins + 5);
+    EXPECT_EQ(tessel::test::SavedScore<Norv::Tessel::Profile::Puzzle>(d.path(), "/puzzle.dat"), score + 5);
 }
 
 }  // namespace

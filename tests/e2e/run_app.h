@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
+#include "engine/time/time.h"
+
 extern char** environ;
 
 namespace tessel::test {
@@ -55,6 +58,18 @@ inline int RunScript(const std::string& script, const std::string& text, const s
     if (h.frames <= 0) return -1;
     return RunApp({"--headless", "--seed", std::to_string(h.seed), "--frames", std::to_string(h.frames),
                    "--script", script, "--data", dataDir});
+}
+
+/// Feeds a parsed round script to the running engine over `frames` frames of 1/60 s, as `tessel-world
+/// --headless` does; false when lines were left over at the end.
+inline bool PlayScriptFrames(engine::Engine& e, const std::vector<engine::ScriptEvent>& events, int frames) {
+    engine::InputScript script(events);
+    const double dt = 1.0 / 60.0;
+    for (int frame = 0; frame < frames; ++frame) {
+        script.Feed(engine::Time::realtimeSinceStartupAsDouble() + dt);
+        e.Step(dt);
+    }
+    return script.Done();
 }
 
 }  // namespace tessel::test

@@ -20,16 +20,14 @@
 #include "framework/ambient/rotation.h"
 #include "games/memory/game_memory.h"
 #include "games/memory/tile_themes.h"
-#include "progress/profile/binary_utils.h"
 #include "progress/profile/game_records.h"
-#include "progress/profile/profile_class.h"
 #include "progress/profile/profile_manager.h"
 #include "tests/support/activity_fixture.h"
+#include "tests/support/saved_records.h"
 
 using engine::GameObject;
 using MemoryGame::GameMemory;
 using MemoryGame::MemoryTile;
-using Norv::Tessel::Profile::BinaryUtils;
 
 namespace {
 
@@ -64,17 +62,9 @@ class MemoryScene : public tessel::test::ActivityTest {
                 StepSeconds(1.0);
             }
     }
-    int SavedCoins() {
-        Norv::Tessel::Profile::ProfileClass p;
-        p.coins = -1;
-        EXPECT_TRUE(BinaryUtils::Load(dataPath() + "/profile.dat", p));
-        return p.coins;
-    }
+    int SavedCoins() { return tessel::test::SavedCoins(dataPath()); }
     int SavedScore() {
-        Norv::Tessel::Profile::Memory m;
-        m.score = -1;
-        EXPECT_TRUE(BinaryUtils::Load(dataPath() + "/memory.dat", m));
-        return m.score;
+        return tessel::test::SavedScore<Norv::Tessel::Profile::Memory>(dataPath(), "/memory.dat");
     }
 };
 

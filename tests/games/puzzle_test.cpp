@@ -17,18 +17,16 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "games/puzzle/puzzle_manager.h"
-#include "progress/profile/binary_utils.h"
 #include "progress/profile/game_records.h"
-#include "progress/profile/profile_class.h"
 #include "progress/rewards/game_reward.h"
 #include "services/remote/new_remote_services.h"
 #include "tests/games/puzzle_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/saved_records.h"
 
 using engine::AudioEvent;
 using engine::GameObject;
 using engine::Vector3;
-using Norv::Tessel::Profile::BinaryUtils;
 using PuzzleGame::AnswerScript;
 using PuzzleGame::AudioClipHolder;
 using PuzzleGame::PuzzleManager;
@@ -69,17 +67,9 @@ class PuzzleRound : public tessel::test::PuzzleTest {
     }
     double dealtAt = 0;
     Vector3 Spawn(size_t i) { return Manager()->spawnPoints[i]->position(); }
-    int SavedCoins() {
-        Norv::Tessel::Profile::ProfileClass p;
-        p.coins = -1;
-        EXPECT_TRUE(BinaryUtils::Load(dataPath() + "/profile.dat", p));
-        return p.coins;
-    }
+    int SavedCoins() { return tessel::test::SavedCoins(dataPath()); }
     int SavedScore() {
-        Norv::Tessel::Profile::Puzzle p;
-        p.score = -1;
-        EXPECT_TRUE(BinaryUtils::Load(dataPath() + "/puzzle.dat", p));
-        return p.score;
+        return tessel::test::SavedScore<Norv::Tessel::Profile::Puzzle>(dataPath(), "/puzzle.dat");
     }
 };
 
