@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/anim.h"
@@ -20,6 +21,7 @@
 #include "framework/ambient/eye_blinkss.h"
 #include "framework/ambient/icon_animator.h"
 #include "framework/ambient/parallax_ugui.h"
+#include "framework/ambient/small_components.h"
 #include "framework/ambient/world_2d.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scoped_scene.h"
@@ -462,6 +464,42 @@ TEST_F(AmbientTest, WorldSizeOfASpriteUsesItsBounds) {
     EXPECT_NEAR(go->transform()->localScale().y, kW / 4, 1e-3f);
 }
 
+TEST_F(AmbientTest, APlacerPutsItsObjectAtAFractionOfTheVisibleWorld) {
+    engine::Camera* cam = MakeCamera();
+    const engine::Rect visible = cam->VisibleWorldRect();
+    const std::pair<Vector3, Vector2> table[] = {
+        {{0, 0, 0}, {visible.xMin(), visible.yMin()}},
+        {{1, 1, 0}, {visible.xMax(), visible.yMax()}},
+        {{0.25f, 0.5f, 0}, {visible.xMin() + visible.width / 4, visible.yMin() + visible.height / 2}},
+    };
+    for (const auto& [fraction, at] : table) {
+        GameObject* go = GameObject::Create("Placed");
+        go->transform()->SetPosition({3, 3, 7});
+        go->AddComponent<Utils::APlace4me>()->expectation = fraction;
+        StepFrames(1);
+        EXPECT_NEAR(go->transform()->position().x, at.x, 1e-3f);
+        EXPECT_NEAR(go->transform()->position().y, at.y, 1e-3f);
+        EXPECT_FLOAT_EQ(go->transform()->position().z, 0);
+        engine::Destroy(go);
+        StepFrames(1);
+        EXPECT_EQ(Utils::APlace4me::_cam->Get(), nullptr) << "a placer that goes forgets the camera";
+    }
+}
+
+TEST_F(AmbientTest, ResetSpritesRebuildsTheImageWithItsPictureAfterAFifthOfASecond) {
+    GameObject* go = engine::CreateUIObject("Logo");
+    const engine::SpritePtr logo = Picture(8, 4, "logo");
+    go->AddComponent<engine::Image>()->sprite = logo;
+    go->AddComponent<ResetSprites>();
+    StepFrames(2);
+    EXPECT_EQ(go->GetComponent<engine::Image>(), nullptr) << "removed when it starts";
+    StepSeconds(0.2);
+    engine::Image* image = go->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->sprite, logo);
+    EXPECT_TRUE(image->preserveAspect);
+}
+
 // [SECTION] Backgrounds with nothing to show ----------------------------------------------------------------
 
 TEST_F(AmbientTest, BackgroundsWithEmptyListsLogAndChangeNothing) {
@@ -520,6 +558,14 @@ TEST_F(AmbientTest, WallpaperAndRandomTintDrawFromTheirLists) {
     tinted->SetActive(true);
     const engine::Color c = tinted->GetComponent<engine::Image>()->color;
     EXPECT_TRUE(c == (engine::Color{1, 0, 0, 1}) || c == (engine::Color{0, 0, 1, 1})) << "one of the keys";
+
+    auto* surface = engine::CreateUIObject("Surface")->AddComponent<RandomBackground>();
+    surface->Background = fg;
+    surface->Sprites = walls;
+    engine::Random::SetScript({0.9});
+    surface->ScratchCardSurfaceBG();
+    EXPECT_EQ(surface->x, 2);
+    EXPECT_EQ(fg->sprite, walls[2]);
 }
 
 }  // namespace

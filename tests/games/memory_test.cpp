@@ -14,6 +14,7 @@
 
 #include "content/content.h"
 #include "engine/core/core.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
@@ -185,6 +186,19 @@ TEST_F(MemoryBoard, ADealPairsCardsFillsDistinctCellsOfACentredGridAndFitsTheScr
     EXPECT_NEAR(game->transform()->localScale().y, fit, 1e-4f);
     EXPECT_FLOAT_EQ(game->debug_rect.width, 12);
     EXPECT_FLOAT_EQ(game->debug_rect.height, 9);
+}
+
+TEST_F(MemoryBoard, TheDKeyRefitsTheGridToTheCurrentFraction) {
+    const engine::Rect visible = camera->VisibleWorldRect();
+    game->maze_size = {0.3f, 0.2f};
+    engine::Input::QueueKeyDown(engine::KeyCode::D);
+    StepFrames(1);
+    engine::Input::QueueKeyUp(engine::KeyCode::D);
+    StepFrames(1);
+    const float fit = std::min(0.3f * visible.width / 6, 0.2f * visible.height / 6);
+    EXPECT_NEAR(game->transform()->localScale().x, fit, 1e-4f);
+    EXPECT_NEAR(game->_game_region.width, 0.3f * visible.width, 1e-3f);
+    EXPECT_NEAR(game->_game_region.height, 0.2f * visible.height, 1e-3f);
 }
 
 // [SECTION] Turning -----------------------------------------------------------------------------------------
