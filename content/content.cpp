@@ -12,6 +12,8 @@ void RegisterContent() {
     RegisterColoringScene();
     RegisterTownScene();
     RegisterPuzzleScene();
+    RegisterTriviaScene();
+    RegisterBlocksScene();
     RegisterMathScene();
     RegisterMemoryScene();
     RegisterDialogTemplates();

@@ -18,6 +18,8 @@ void RegisterRewardBookScene();
 void RegisterColoringScene();
 void RegisterTownScene();
 void RegisterPuzzleScene();
+void RegisterTriviaScene();
+void RegisterBlocksScene();
 void RegisterMathScene();
 void RegisterMemoryScene();
 

@@ -179,11 +179,15 @@ void Game::ToggleAppreciationImage() {
 }
 
 engine::Routine Game::Appreciation() {
-    engine::Ref<engine::GameObject> effect = appreciationParticleSystem;
+    return Appreciation(appreciationImage, appreciationParticleSystem);
+}
+
+engine::Routine Game::Appreciation(engine::Ref<engine::Image> picture,
+                                   engine::Ref<engine::GameObject> effect) {
     if (engine::GameObject* e = effect.Get()) e->SetActive(true);
-    if (engine::Image* image = appreciationImage.Get()) engine::Tweens::Scale(image->transform(), 1.2f, 0.5f);
+    if (engine::Image* image = picture.Get()) engine::Tweens::Scale(image->transform(), 1.2f, 0.5f);
     co_await engine::Seconds{2.0f};
-    engine::Image* image = appreciationImage.Get();
+    engine::Image* image = picture.Get();
     if (!image) {
         if (engine::GameObject* e = effect.Get()) e->SetActive(false);
         co_return;

@@ -101,6 +101,8 @@ class Game : public engine::Component {
 
     /// The praise picture up, then down after 2 s, its effect on meanwhile.
     engine::Routine Appreciation();
+    /// The same routine on another picture and effect (a game's own pair).
+    engine::Routine Appreciation(engine::Ref<engine::Image> picture, engine::Ref<engine::GameObject> effect);
 
     engine::Ref<IAsset> asset;
     /// The game's record; set by the subclass when it wakes.
