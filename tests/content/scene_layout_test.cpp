@@ -67,6 +67,8 @@ class SceneLayout : public tessel::test::ActivityTest {
         int seen = 0;
         for (engine::Selectable* s : engine::FindObjectsOfType<engine::Selectable>()) {
             if (!s->IsInteractable() || !s->isActiveAndEnabled()) continue;
+            // What a scrolling strip holds may straddle the screen's edge: the child scrolls it in.
+            if (s->GetComponentInParent<engine::ScrollRect>()) continue;
             const Rect r = ScreenRectOf(s->gameObject());
             if (!r.Overlaps(screen)) continue;
             ++seen;

@@ -155,6 +155,7 @@ TEST_F(MenuBubbles, CountsInThePreferenceStoreWithoutTheAnalyticsCounter) {
     AppHooks::GetCountForEvent = nullptr;
     AppHooks::UserProperty = nullptr;
     OpenMenu();
+    BringToMiddle("BubbleStrip/Content/Rainbow");
     Tap(ScreenPointOf(Bubble("Rainbow")));
     StepSeconds(1.5);
     EXPECT_EQ(Active(), "ActivityRainbow");
@@ -163,6 +164,7 @@ TEST_F(MenuBubbles, CountsInThePreferenceStoreWithoutTheAnalyticsCounter) {
 
 TEST_F(MenuBubbles, GamesStayBlackUntilTheyReportReadyOtherActivitiesFadeInAtOnce) {
     OpenMenu();
+    BringToMiddle("BubbleStrip/Content/Rainbow");
     Tap(ScreenPointOf(Bubble("Rainbow")));
     StepSeconds(2.5);
     ASSERT_EQ(Active(), "ActivityRainbow");
@@ -190,6 +192,7 @@ TEST_F(MenuBubbles, CountsHoldAtTheEndsOfTheIntRange) {
         PlayerPrefs::DeleteKey("GamePuzzle");
         PlayerPrefs::SetInt(AppConstants::PLAY_ACTIVITY_COUNT, stored);
         OpenMenu();
+        BringToMiddle("BubbleStrip/Content/Rainbow");
         Tap(ScreenPointOf(Bubble("Rainbow")));
         StepSeconds(1.5);
         ASSERT_EQ(Active(), "ActivityRainbow");
@@ -207,20 +210,22 @@ TEST_F(MenuBubbles, OneTapPerMenuVisit) {
     OpenMenu();
     Tap(ScreenPointOf(Bubble("Puzzle")));
     StepFrames(5);
-    // During the shrink: the same bubble and another one are both ignored.
+    // During the shrink: the same bubble and another one (on screen) are both ignored.
     Tap(ScreenPointOf(Bubble("Puzzle")));
-    Tap(ScreenPointOf(Bubble("Rainbow")));
+    Tap(ScreenPointOf(Bubble("Trivia")));
     StepSeconds(1.5);
     EXPECT_EQ(Active(), "GamePuzzle");
     EXPECT_EQ(Voices(), 1);
     EXPECT_EQ(events.size(), 1u);
     EXPECT_EQ(properties.size(), 1u);
     EXPECT_FALSE(PlayerPrefs::HasKey("ActivityRainbow"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("GameTrivia"));
     EXPECT_EQ(PlayerPrefs::GetInt("play_activity_count"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("GamePuzzle"), 2);
 
     // The next visit takes a tap again.
     OpenMenu();
+    BringToMiddle("BubbleStrip/Content/Rainbow");
     Tap(ScreenPointOf(Bubble("Rainbow")));
     StepSeconds(1.5);
     EXPECT_EQ(Active(), "ActivityRainbow");

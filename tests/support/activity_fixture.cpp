@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "content/content.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
@@ -96,6 +97,21 @@ void ActivityTest::TapObject(std::string_view path) {
 
 void ActivityTest::TapObject(const engine::GameObject* go) {
     if (std::optional<engine::Vector2> at = Checked(go)) Tap(*at);
+}
+
+void ActivityTest::BringToMiddle(std::string_view path) {
+    const double dt = Config().fixedFrameTime;
+    engine::ScriptEvent drag;
+    drag.at = engine::Time::realtimeSinceStartupAsDouble() + dt;
+    drag.kind = engine::ScriptEvent::DragToObject;
+    drag.object = std::string(path);
+    engine::InputScript script({drag});
+    for (int i = 0; i < 240 && !script.Done(); ++i) {
+        script.Feed(engine::Time::realtimeSinceStartupAsDouble() + dt);
+        StepFrames(1);
+    }
+    EXPECT_TRUE(script.Done()) << "the drag to " << path << " ended";
+    StepSeconds(0.3);
 }
 
 std::string ActivityTest::Active() {

@@ -53,6 +53,9 @@ class ActivityTest : public EngineTest {
     /// Taps the centre of the object at `path`, or of `go`; a failed expectation when it is not on screen.
     void TapObject(std::string_view path);
     void TapObject(const engine::GameObject* go);
+    /// Drags the strip that holds the object at `path` until the object sits in the screen's middle, as
+    /// the scripts' drag-to-object line does (for a bubble that may lie off screen); then it settles.
+    void BringToMiddle(std::string_view path);
 
     static std::string Active();
     static GameSceneChanger& Changer();
