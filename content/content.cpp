@@ -14,6 +14,7 @@ void RegisterContent() {
     RegisterPuzzleScene();
     RegisterTriviaScene();
     RegisterBlocksScene();
+    RegisterWordplayScene();
     RegisterMathScene();
     RegisterMemoryScene();
     RegisterDialogTemplates();

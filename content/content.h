@@ -20,6 +20,7 @@ void RegisterTownScene();
 void RegisterPuzzleScene();
 void RegisterTriviaScene();
 void RegisterBlocksScene();
+void RegisterWordplayScene();
 void RegisterMathScene();
 void RegisterMemoryScene();
 

@@ -76,6 +76,23 @@ GameFurniture BuildGameFurniture(const GameFurnitureDef& def) {
     return f;
 }
 
+GameFurnitureDef RoundGameFurniture(engine::GameObject* game, engine::GameObject* canvas,
+                                    std::string sceneName, engine::Color ink) {
+    return {
+        .game = game,
+        .canvas = canvas,
+        .sceneName = std::move(sceneName),
+        .coins = {.rect = {.anchor = {1, 1}, .size = {200, 70}, .position = {-240, -70}}, .ink = ink},
+        .praise = {.look = {.color = {1.0f, 0.84f, 0.31f, 1}, .raycastTarget = false}},
+        .effect = {.startSpeed = 2.0f,
+                   .color = {1.0f, 0.75f, 0.2f, 1},
+                   .burstCount = 0,
+                   .shapeRadius = 2.5f,
+                   .endSizeMultiplier = 1.0f,
+                   .sortingOrder = 5},
+    };
+}
+
 engine::GameObject* AddNextButton(engine::GameObject* canvas, engine::GameObject* game) {
     engine::GameObject* next = Child(canvas, "NextButton", {.anchor = {1, 1}, .position = {-70, -70}});
     AddButton(next, {.look = {.color = {0.98f, 0.75f, 0.18f, 1}},

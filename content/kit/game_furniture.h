@@ -78,6 +78,11 @@ struct GameFurniture {
 /// A back-key handler that goes home from `sceneName`, for a scene without one of its own.
 GameInput* AddBackKeyHome(const std::string& sceneName);
 
+/// The furniture of a game that deals rounds behind a next button (see AddNextButton): the coin count
+/// left of that button in `ink`, the plain praise picture and a burst around it.
+GameFurnitureDef RoundGameFurniture(engine::GameObject* game, engine::GameObject* canvas,
+                                    std::string sceneName, engine::Color ink);
+
 /// The round's next button at the canvas's top right: sends "Next" to `game`; hidden until a round is dealt.
 engine::GameObject* AddNextButton(engine::GameObject* canvas, engine::GameObject* game);
 

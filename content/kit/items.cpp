@@ -51,4 +51,10 @@ std::vector<DataProperty> ItemProperties(const std::vector<Item>& items) {
     return out;
 }
 
+AssetBundleAssetList* AddItemList(engine::GameObject* go) {
+    auto* list = go->AddComponent<AssetBundleAssetList>();
+    list->allDataProperties = ItemProperties(LoadItems());
+    return list;
+}
+
 }  // namespace content::kit

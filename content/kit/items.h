@@ -28,4 +28,8 @@ struct Item {
 /// The items as the content list of a game's asset holder.
 [[nodiscard]] std::vector<DataProperty> ItemProperties(const std::vector<Item>& items);
 
+/// A content list on `go` holding the whole item set, for the game's asset holder (whose folder is
+/// kItemsFolder).
+AssetBundleAssetList* AddItemList(engine::GameObject* go);
+
 }  // namespace content::kit

@@ -36,26 +36,14 @@ void BuildBlocksScene() {
     kit::MakeMainCamera(kSky);
 
     GameObject* go = GameObject::Create("GameBlocks");
-    auto* list = go->AddComponent<AssetBundleAssetList>();
-    list->allDataProperties = kit::ItemProperties(kit::LoadItems());
+    AssetBundleAssetList* list = kit::AddItemList(go);
     auto* assets = go->AddComponent<BlocksAssets>();
     assets->assetBundleNames = {kit::kItemsFolder};
     assets->allDataList = list;
 
     GameObject* canvas = kit::MakeCanvas({.sortingOrder = 10});
-    const kit::GameFurniture furniture = kit::BuildGameFurniture({
-        .game = go,
-        .canvas = canvas,
-        .sceneName = "GameBlocks",
-        .coins = {.rect = {.anchor = {1, 1}, .size = {200, 70}, .position = {-240, -70}}, .ink = kInk},
-        .praise = {.look = {.color = {1.0f, 0.84f, 0.31f, 1}, .raycastTarget = false}},
-        .effect = {.startSpeed = 2.0f,
-                   .color = {1.0f, 0.75f, 0.2f, 1},
-                   .burstCount = 0,
-                   .shapeRadius = 2.5f,
-                   .endSizeMultiplier = 1.0f,
-                   .sortingOrder = 5},
-    });
+    const kit::GameFurniture furniture =
+        kit::BuildGameFurniture(kit::RoundGameFurniture(go, canvas, "GameBlocks", kInk));
     auto* game = go->AddComponent<BlocksGame::GameBlocks>();
     // Only the game's own pair: the base's stays unset, so one praise picture shows.
     game->appreciationImage = furniture.praise;
@@ -96,12 +84,7 @@ void BuildBlocksScene() {
         game->shadows[i] = shadowSprite;
     }
 
-    GameObject* next = kit::Child(canvas, "NextButton", {.anchor = {1, 1}, .position = {-70, -70}});
-    kit::AddButton(next, {.look = {.color = {0.98f, 0.75f, 0.18f, 1}},
-                          .label = kit::LabelDef{.text = ">", .fontSize = 56},
-                          .target = go,
-                          .method = "Next"});
-    next->SetActive(false);  // shown when a game is dealt
+    GameObject* next = kit::AddNextButton(canvas, go);
     game->next = next;
 }
 

@@ -35,26 +35,14 @@ void BuildTriviaScene() {
     kit::MakeMainCamera(kSky);
 
     GameObject* go = GameObject::Create("GameTrivia");
-    auto* list = go->AddComponent<AssetBundleAssetList>();
-    list->allDataProperties = kit::ItemProperties(kit::LoadItems());
+    AssetBundleAssetList* list = kit::AddItemList(go);
     auto* assets = go->AddComponent<TriviaGame::TriviaAssets>();
     assets->assetBundleNames = {kit::kItemsFolder};
     assets->allDataList = list;
 
     GameObject* canvas = kit::MakeCanvas({.sortingOrder = 10});
-    const kit::GameFurniture furniture = kit::BuildGameFurniture({
-        .game = go,
-        .canvas = canvas,
-        .sceneName = "GameTrivia",
-        .coins = {.rect = {.anchor = {1, 1}, .size = {200, 70}, .position = {-240, -70}}, .ink = kInk},
-        .praise = {.look = {.color = {1.0f, 0.84f, 0.31f, 1}, .raycastTarget = false}},
-        .effect = {.startSpeed = 2.0f,
-                   .color = {1.0f, 0.75f, 0.2f, 1},
-                   .burstCount = 0,
-                   .shapeRadius = 2.5f,
-                   .endSizeMultiplier = 1.0f,
-                   .sortingOrder = 5},
-    });
+    const kit::GameFurniture furniture =
+        kit::BuildGameFurniture(kit::RoundGameFurniture(go, canvas, "GameTrivia", kInk));
 
     GameObject* pictures = GameObject::Create("Pictures");
     auto* game = go->AddComponent<TriviaGame::GameTrivia>();
@@ -88,12 +76,7 @@ void BuildTriviaScene() {
 
     game->appreciationParticleSystem = furniture.effect;
     game->appreciationImage = furniture.praise;
-    GameObject* next = kit::Child(canvas, "NextButton", {.anchor = {1, 1}, .position = {-70, -70}});
-    kit::AddButton(next, {.look = {.color = {0.98f, 0.75f, 0.18f, 1}},
-                          .label = kit::LabelDef{.text = ">", .fontSize = 56},
-                          .target = go,
-                          .method = "Next"});
-    next->SetActive(false);  // shown when a round is dealt
+    GameObject* next = kit::AddNextButton(canvas, go);
     game->next = next;
     game->NextButton = next;
 }

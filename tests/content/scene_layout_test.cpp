@@ -85,7 +85,8 @@ TEST_F(SceneLayout, EverySceneKeepsItsButtonsOnScreen) {
         SCOPED_TRACE(at);
         Launch(size);
         ExpectButtonsOnScreen("MainScene");
-        for (const char* scene : {"GamePuzzle", "ActivityMath", "ActivityColoring", "Town", "RewardBook"}) {
+        for (const char* scene : {"GamePuzzle", "GameTrivia", "GameBlocks", "GameWordplay", "ActivityMath",
+                                  "ActivityColoring", "Town", "RewardBook"}) {
             Visit(scene, 2.5);
             ExpectButtonsOnScreen(scene);
         }

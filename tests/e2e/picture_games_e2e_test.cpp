@@ -1,4 +1,4 @@
-// The committed round scripts of the picture games (trivia_round.txt, blocks_round.txt), each played from
+// The committed round scripts of the picture games (trivia, blocks and word play), each played from
 // a fresh start through the real executable exactly as its first line says: the tutorial closed, the game
 // opened from its bubble and one round played until its popup closed, ending with 5 more coins in
 // profile.dat and a score 5 higher in the game's own record file.
