@@ -7,32 +7,22 @@
 #include <string>
 
 #include "content/scenes/profile_builders.h"
-#include "progress/profile/binary_utils.h"
 #include "progress/profile/game_records.h"
-#include "progress/profile/profile_class.h"
 #include "progress/profile/profile_manager.h"
 #include "tests/e2e/run_app.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/saved_records.h"
 
 namespace {
 
-using Norv::Tessel::Profile::BinaryUtils;
 using Norv::Tessel::Profile::ProfileManager;
-
-/// The score a record of type R holds in `file`; -1 when it cannot be read.
-template <class R>
-int SavedScore(const std::string& file) {
-    R record;
-    record.score = -1;
-    return BinaryUtils::Load(file, record) ? record.score : -1;
-}
 
 struct Game {
     const char* script;
     const char* record;  ///< file in the data folder
     int (*score)(ProfileManager&);
-    int (*saved)(const std::string& file);
+    int (*saved)(const std::string& dataPath, const std::string& file);
 };
 
 class PictureGameScripts : public tessel::test::EngineTest, public ::testing::WithParamInterface<Game> {};
@@ -52,19 +42,16 @@ TEST_P(PictureGameScripts, TheScriptPlaysARoundForFiveCoinsAndFivePoints) {
         << "the script starts with \"# seed N frames F\"";
     tessel::test::TempDir d;
     ASSERT_EQ(tessel::test::RunScript(path, text, d.path()), 0);
-    Norv::Tessel::Profile::ProfileClass profile;
-    profile.coins = -1;
-    ASSERT_TRUE(BinaryUtils::Load(d.path() + "/profile.dat", profile));
-    EXPECT_EQ(profile.coins, coins + 5);
-    EXPECT_EQ(game.saved(d.path() + "/" + game.record), score + 5);
+    EXPECT_EQ(tessel::test::SavedCoins(d.path()), coins + 5);
+    EXPECT_EQ(game.saved(d.path(), std::string("/") + game.record), score + 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rounds, PictureGameScripts,
     ::testing::Values(Game{"trivia_round.txt", "trivia.dat", [](ProfileManager& m) { return m.trivia.score; },
-                           &SavedScore<Norv::Tessel::Profile::Trivia>},
+                           &tessel::test::SavedScore<Norv::Tessel::Profile::Trivia>},
                       Game{"blocks_round.txt", "block.dat", [](ProfileManager& m) { return m.block.score; },
-                           &SavedScore<Norv::Tessel::Profile::Block>}),
+                           &tessel::test::SavedScore<Norv::Tessel::Profile::Block>}),
     [](const auto& info) { return std::string(info.param.record).substr(0, 5); });
 
 }  // namespace
