@@ -296,4 +296,49 @@ TEST_F(WordPlay, TheBoxGoesDefaultGreenPurpleRedYellowGreen) {
                                         "Wordplay/box_red", "Wordplay/box_yellow", "Wordplay/box_green"}));
 }
 
+TEST_F(WordPlay, LetterClipsAnswerEitherCaseAndNothingOutsideTheAlphabet) {
+    auto* letters =
+        engine::GameObject::Create("Letters")->AddComponent<WordPlayGame::AlphabetAudioCollection>();
+    for (int i = 0; i < 26; ++i)
+        letters->sounds[static_cast<size_t>(i)] =
+            engine::AudioClip::Create(std::string(1, static_cast<char>('a' + i)), 10, 1, 22050);
+    struct Case {
+        const char* text;
+        const char* clip;  ///< null: none
+    } cases[] = {{"A", "a"},     {"z", "z"},     {"Zebra", "z"}, {"m", "m"},           {"", nullptr},
+                 {" ", nullptr}, {"1", nullptr}, {"[", nullptr}, {"\xc3\xa9", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const engine::AudioClipPtr clip = letters->GetAlphabetSound(c.text);
+        if (!c.clip) {
+            EXPECT_EQ(clip, nullptr);
+        } else {
+            ASSERT_NE(clip, nullptr);
+            EXPECT_EQ(clip->name(), c.clip);
+        }
+    }
+}
+
+TEST_F(WordPlay, ColoursShorterThanTheWordRepeat) {
+    words = {"Banana"};
+    AdjustScene("GameWordplay", [this] {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+            if (auto* list = root->GetComponent<AssetBundleAssetList>())
+                list->allDataProperties = {{"Banana", "apple", "apple"}};
+            if (auto* game = root->GetComponent<WordPlayManager>())
+                game->colors = {engine::Color{1, 0, 0, 1}, engine::Color{0, 0, 1, 1}};
+        }
+    });
+    Open();
+    const engine::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    std::set<std::string> seen;
+    for (ColoredObject* t : Tiles()) {
+        const engine::Color c = t->GetComponent<engine::SpriteRenderer>()->color;
+        EXPECT_TRUE(c == red || c == blue);
+        seen.insert(c == red ? "red" : "blue");
+    }
+    EXPECT_EQ(Tiles().size(), 6u);
+    EXPECT_EQ(seen.size(), 2u) << "both colours, in turn";
+}
+
 }  // namespace
