@@ -17,6 +17,7 @@ void RegisterContent() {
     RegisterWordplayScene();
     RegisterMathScene();
     RegisterMemoryScene();
+    RegisterJoinDotsScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

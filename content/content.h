@@ -23,6 +23,7 @@ void RegisterBlocksScene();
 void RegisterWordplayScene();
 void RegisterMathScene();
 void RegisterMemoryScene();
+void RegisterJoinDotsScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();
