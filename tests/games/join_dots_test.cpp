@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -559,6 +561,41 @@ TEST(JoinDotsContent, BadPuzzleTextsGiveAnEmptyListWithALogLine) {
         EXPECT_TRUE(log.Contains("JoinDots")) << "logged";
     }
     EXPECT_EQ(JoinDotsActivityManager::ReadPuzzles(R"({"Puzzles": [{"ImageUrl": "a.png"}]})").size(), 1u);
+}
+
+/// The app's resources with "JoinDots" replaced (or left out, when `text` is null): links to the rest.
+void ResourcesWithJoinDots(const std::string& real, const std::string& folder, const char* text) {
+    for (const auto& entry : std::filesystem::directory_iterator(real))
+        if (entry.path().filename() != "JoinDots.json")
+            std::filesystem::create_symlink(entry.path(),
+                                            std::filesystem::path(folder) / entry.path().filename());
+    if (text) std::ofstream(std::filesystem::path(folder) / "JoinDots.json") << text;
+}
+
+using JoinDotsBadContent = tessel::test::JoinDotsTest;
+
+TEST_F(JoinDotsBadContent, MissingOrMalformedPuzzlesLeaveAnEmptySceneFadedIn) {
+    const std::string real = resources;
+    const char* const texts[] = {nullptr, "{\"Puzzles\": [", "{\"Puzzles\": []}", "[]"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text ? text : "missing");
+        tessel::test::TempDir folder;
+        ResourcesWithJoinDots(real, folder.path(), text);
+        resources = folder.path();
+        log.Clear();
+        Launch();
+        Visit(kScene);
+        EXPECT_TRUE(log.Contains("Error::JoinDotsActivityManager::Enter::"));
+        EXPECT_TRUE(Nav()->_allPuzzles->empty());
+        EXPECT_EQ(Nav()->CurrentPicture(), nullptr);
+        EXPECT_FALSE(Changer().IsOverlayOn()) << "the scene still fades in";
+        TapObject(Nav()->NextButton->gameObject());
+        TapObject(Nav()->PrevButton->gameObject());
+        Nav()->RefreshPuzzle();
+        StepFrames(2);
+        EXPECT_EQ(Nav()->CurrentPicture(), nullptr);
+        Restart();
+    }
 }
 
 }  // namespace
