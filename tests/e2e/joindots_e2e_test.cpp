@@ -8,17 +8,14 @@
 #include <string>
 
 #include "content/scenes/profile_builders.h"
-#include "progress/profile/binary_utils.h"
 #include "progress/profile/game_records.h"
-#include "progress/profile/profile_class.h"
 #include "progress/profile/profile_manager.h"
 #include "tests/e2e/run_app.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/saved_records.h"
 
 namespace {
-
-using Norv::Tessel::Profile::BinaryUtils;
 
 const std::string kScript = std::string(TESSEL_SOURCE_DIR) + "/tests/e2e/scripts/joindots_round.txt";
 
@@ -37,14 +34,8 @@ TEST_F(JoinDotsEndToEnd, TheAppRunOfTheScriptEarnsFiveCoinsAndFivePoints) {
         << "the script starts with \"# seed N frames F\"";
     tessel::test::TempDir d;
     ASSERT_EQ(tessel::test::RunScript(kScript, text, d.path()), 0);
-    Norv::Tessel::Profile::ProfileClass profile;
-    profile.coins = -1;
-    ASSERT_TRUE(BinaryUtils::Load(d.path() + "/profile.dat", profile));
-    EXPECT_EQ(profile.coins, coins + 5);
-    Norv::Tessel::Profile::Dot dot;
-    dot.score = -1;
-    ASSERT_TRUE(BinaryUtils::Load(d.path() + "/dot.dat", dot));
-    EXPECT_EQ(dot.score, score + 5);
+    EXPECT_EQ(tessel::test::SavedCoins(d.path()), coins + 5);
+    EXPECT_EQ(tessel::test::SavedScore<Norv::Tessel::Profile::Dot>(d.path(), "/dot.dat"), score + 5);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "framework/effects/particle_manager.h"
-#include "progress/profile/binary_utils.h"
 #include "progress/profile/game_records.h"
 #include "tests/games/join_dots_fixture.h"
+#include "tests/support/saved_records.h"
 
 namespace {
 
@@ -501,10 +501,8 @@ TEST_F(JoinDots, TheCompletionFollowsItsTimelineAndThePopupsCloseShowsTheNext) {
     EXPECT_EQ(Profiles().profile.coins, coins) << "the base completion waits 1.5 s";
     StepSeconds(0.3);
     EXPECT_EQ(Profiles().profile.coins, coins + 5);
-    Norv::Tessel::Profile::Dot saved;
-    saved.score = -1;
-    ASSERT_TRUE(Norv::Tessel::Profile::BinaryUtils::Load(dataPath() + "/dot.dat", saved));
-    EXPECT_EQ(saved.score, Profiles().dot.score);
+    EXPECT_EQ(tessel::test::SavedScore<Norv::Tessel::Profile::Dot>(dataPath(), "/dot.dat"),
+              Profiles().dot.score);
     EXPECT_EQ(Nav()->_currentPuzzleIndex, first) << "the popup is still up";
 
     // Offline the interstitial asked for at the close completes at once, with a second button click.
@@ -524,10 +522,7 @@ TEST_F(JoinDots, LeavingTheSceneSavesTheRecord) {
     const int score = Profiles().dot.score;
     Changer().ChangeScene("MainScene", true);
     StepSeconds(1.5);
-    Norv::Tessel::Profile::Dot saved;
-    saved.score = -1;
-    ASSERT_TRUE(Norv::Tessel::Profile::BinaryUtils::Load(dataPath() + "/dot.dat", saved));
-    EXPECT_EQ(saved.score, score);
+    EXPECT_EQ(tessel::test::SavedScore<Norv::Tessel::Profile::Dot>(dataPath(), "/dot.dat"), score);
 }
 
 // [SECTION] Bad content
