@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/run.h"
 #include "engine/render/render.h"
 #include "engine/render/render_internal.h"
 #include "engine/time/random.h"
@@ -108,6 +109,29 @@ void ParticleSystem::BeginCycle() {
     if (burstCount > 0) Spawn(burstCount);
 }
 
+namespace {
+
+// Effects draw from a stream of their own, so how many particles a screen throws never changes what a
+// game deals from the run's source.
+SystemRandom& EffectRandom() {
+    static SystemRandom random(0x5EED);
+    static const bool reset = (OnNewRun([] { random = SystemRandom(0x5EED); }), true);
+    (void)reset;
+    return random;
+}
+
+float EffectRange(float min, float max) {
+    return min + static_cast<float>(EffectRandom().NextDouble()) * (max - min);
+}
+
+Vector2 EffectInsideUnitCircle() {
+    const float r = std::sqrt(static_cast<float>(EffectRandom().NextDouble()));
+    const float a = static_cast<float>(EffectRandom().NextDouble()) * 2.0f * Mathf::PI;
+    return {r * std::cos(a), r * std::sin(a)};
+}
+
+}  // namespace
+
 void ParticleSystem::Spawn(int count) {
     const Transform* t = transform();
     const int room = std::max(maxParticles, 0) - particleCount();
@@ -115,12 +139,12 @@ void ParticleSystem::Spawn(int count) {
     for (int i = 0; i < count; ++i) {
         Particle p;
         const float degrees = shapeAngle >= 180.0f
-                                  ? Random::Range(-180.0f, 180.0f)
-                                  : Random::Range(-std::max(shapeAngle, 0.0f), std::max(shapeAngle, 0.0f));
+                                  ? EffectRange(-180.0f, 180.0f)
+                                  : EffectRange(-std::max(shapeAngle, 0.0f), std::max(shapeAngle, 0.0f));
         const float a = degrees * Mathf::Deg2Rad;
         const Vector3 dir(-std::sin(a), std::cos(a), 0);
         Vector3 origin;
-        if (shapeRadius > 0) origin = Vector3(Random::insideUnitCircle() * shapeRadius);
+        if (shapeRadius > 0) origin = Vector3(EffectInsideUnitCircle() * shapeRadius);
         if (scalingMode == ParticleSystemScalingMode::Shape && t)
             origin = Vector3::Scale(origin, t->lossyScale());
         p.position = origin;
