@@ -18,6 +18,7 @@ void RegisterContent() {
     RegisterMathScene();
     RegisterMemoryScene();
     RegisterJoinDotsScene();
+    RegisterProgressReportScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

@@ -24,6 +24,7 @@ void RegisterWordplayScene();
 void RegisterMathScene();
 void RegisterMemoryScene();
 void RegisterJoinDotsScene();
+void RegisterProgressReportScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();

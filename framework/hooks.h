@@ -41,5 +41,18 @@ inline engine::Hook<bool()> PromoPanelOpen;
 inline engine::Hook<void()> HidePromoPanel;
 /// True while a rating flow waits for its outcome (the main menu's back key then moves the app away).
 inline engine::Hook<bool()> IsRatingInProgress;
+/// The rating flow: whether the menu's rate-us button shows, and its timed panel (false: no panel).
+inline engine::Hook<bool()> ShowRateUs;
+inline engine::Hook<bool()> OpenRateUsPanel;
+/// Finds the menu's cross-promotion and starts its prompt routine; false when there is none.
+inline engine::Hook<bool()> StartCrossPromotion;
+/// A remote setting read as a number by its name ("RATE_US_DIALOG_INTERVAL"); unset until remote
+/// settings exist.
+inline engine::Hook<double(const std::string& name)> RemoteNumber;
+/// Analytics screen view (event, screen name, screen class).
+inline engine::Hook<void(const std::string& view, const std::string& name, const std::string& screenClass)>
+    ScreenView;
+/// Hides the banner ad.
+inline engine::Hook<void()> HideBanner;
 
 }  // namespace AppHooks

@@ -9,6 +9,7 @@
 
 #include "content/content.h"
 #include "content/kit/kit.h"
+#include "content/scenes/main_bar.h"
 #include "content/scenes/main_menu_bubbles.h"
 #include "content/templates/gate_template.h"
 #include "engine/anim/anim.h"
@@ -275,6 +276,8 @@ void BuildMainScene() {
     scroll->onValueChanged.AddPersistentCall(input, "SaveScrollPos");
 
     BuildOptions(canvas);
+    GameObject* bar = BuildMenuBar(canvas);
+    BuildProfilePopup(canvas, bar);
 
     GameObject* marker =
         kit::Child(canvas, "LogMarker", {.anchor = {0, 1}, .size = {64, 64}, .position = {50, -50}});

@@ -240,16 +240,20 @@ class Input {
 /// One line of an input script.
 struct ScriptEvent {
     double at = 0;  ///< seconds on the clock given to InputScript::Feed
-    enum Kind { Tap, Press, Move, Release, Back, TapObject, DragToObject };
+    enum Kind { Tap, Press, Move, Release, Back, TapObject, DragToObject, Key };
     Kind kind = Tap;
     Vector2 pos;         ///< pixels from the bottom left; unused for Back, TapObject and DragToObject
     std::string object;  ///< TapObject, DragToObject: the object's path ("BubbleStrip/Content/Puzzle")
-    int line = 0;        ///< 1-based line in the script text
+    KeyCode key = KeyCode::None;  ///< Key: the key typed
+    bool shift = false;           ///< Key: with shift held (a capital letter)
+    int line = 0;                 ///< 1-based line in the script text
 };
 
 /// Parses a script: one event per line,
 ///   at SECONDS tap X Y | at SECONDS press X Y | at SECONDS move X Y | at SECONDS release X Y |
-///   at SECONDS key back | at SECONDS tap-object PATH | at SECONDS drag-to-object PATH
+///   at SECONDS key back | at SECONDS key K | at SECONDS tap-object PATH | at SECONDS drag-to-object PATH
+/// K is a letter (a capital one typed with shift held), a digit, space, backspace, return or shift;
+/// PATH is the rest of the line, blanks inside it kept as one blank ("Dropdown List/Item 1").
 /// SECONDS >= 0 and never less than the line before; X Y in pixels from the bottom left; '.' decimals
 /// whatever the locale. PATH names an object as ScreenCenterOfObject takes it. Blank lines and lines starting
 /// with '#' are comments. On the first bad line returns false, sets `error` to a message naming the line
@@ -259,15 +263,15 @@ struct ScriptEvent {
 /// Plays parsed events into Input on finger 0.
 ///
 /// A tap is a press queued before one frame and a release queued before the next frame, so the press
-/// frame and the release frame each see it; back is Escape down then up the same way. The event after a
-/// tap or back comes no sooner than the frame after the release, never with it. Press, move and release are
-/// queued as they come due, so a press and release written at the same time land in one frame.
-/// A tap-object is a tap at the object's on-screen centre, looked up when it comes due; when the lookup
-/// fails the script stops there with error() set (and logged).
-/// A drag-to-object brings an object that may lie off screen (a bubble far along a strip) to the middle:
-/// when due it presses at the screen's centre on the object's row, moves horizontally by the object's
-/// distance from the centre in kDragSteps moves over kDragMoveSeconds, holds still (so a strip does not
-/// glide on) and releases kDragReleaseSeconds after the press. Later lines wait for the release.
+/// frame and the release frame each see it; back is Escape down then up the same way, and so is a key. The
+/// event after a tap or back comes no sooner than the frame after the release, never with it. Press, move and
+/// release are queued as they come due, so a press and release written at the same time land in one frame. A
+/// tap-object is a tap at the object's on-screen centre, looked up when it comes due; when the lookup fails
+/// the script stops there with error() set (and logged). A drag-to-object brings an object that may lie off
+/// screen (a bubble far along a strip) to the middle: when due it presses at the screen's centre on the
+/// object's row, moves horizontally by the object's distance from the centre in kDragSteps moves over
+/// kDragMoveSeconds, holds still (so a strip does not glide on) and releases kDragReleaseSeconds after the
+/// press. Later lines wait for the release.
 class InputScript {
   public:
     static constexpr int kDragSteps = 12;
@@ -298,9 +302,11 @@ class InputScript {
     size_t next_ = 0;
     std::string error_;
     // A tap or back waiting for its second half, and the frame serial its first half went in.
-    enum class Pending { None, TapRelease, BackUp, Gap };
+    enum class Pending { None, TapRelease, KeyUp, Gap };
     Pending pending_ = Pending::None;
     Vector2 pendingPos_;
+    KeyCode pendingKey_ = KeyCode::None;
+    bool pendingShift_ = false;
     long pendingSerial_ = 0;
 };
 

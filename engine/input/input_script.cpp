@@ -35,6 +35,34 @@ std::string Quote(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
+// "back" is Escape; a capital letter is its key with shift.
+bool ParseKey(std::string_view name, ScriptEvent& e) {
+    e.kind = ScriptEvent::Key;
+    e.shift = false;
+    if (name == "back") {
+        e.kind = ScriptEvent::Back;
+        e.key = KeyCode::Escape;
+    } else if (name == "space") {
+        e.key = KeyCode::Space;
+    } else if (name == "backspace") {
+        e.key = KeyCode::Backspace;
+    } else if (name == "return") {
+        e.key = KeyCode::Return;
+    } else if (name == "shift") {
+        e.key = KeyCode::LeftShift;
+    } else if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
+        e.key = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (name[0] - 'a'));
+    } else if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+        e.key = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (name[0] - 'A'));
+        e.shift = true;
+    } else if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        e.key = static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[0] - '0'));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 InputScript::ObjectLocator& Locator() {
     static InputScript::ObjectLocator locator;
     static const bool registered = (OnNewRun([] { locator = nullptr; }), true);
@@ -78,12 +106,16 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& out, std:
 
         const std::string_view kind = tokens[2];
         if (kind == "key") {
-            if (tokens.size() != 4 || tokens[3] != "back") return fail("expected 'key back'");
-            e.kind = ScriptEvent::Back;
+            if (tokens.size() != 4 || !ParseKey(tokens[3], e))
+                return fail(
+                    "expected 'key back' or 'key K' with K a letter, a digit, space, backspace, return or "
+                    "shift");
         } else if (kind == "tap-object" || kind == "drag-to-object") {
-            if (tokens.size() != 4) return fail("expected one object path after " + Quote(kind));
+            if (tokens.size() < 4) return fail("expected an object path after " + Quote(kind));
             e.kind = kind == "tap-object" ? ScriptEvent::TapObject : ScriptEvent::DragToObject;
-            e.object = std::string(tokens[3]);
+            std::string path(tokens[3]);
+            for (size_t i = 4; i < tokens.size(); ++i) path += " " + std::string(tokens[i]);
+            e.object = std::move(path);
         } else {
             if (kind == "tap")
                 e.kind = ScriptEvent::Tap;
@@ -120,13 +152,15 @@ void InputScript::Feed(double now) {
         const long serial = Input::FrameSerial();
         switch (pending_) {
             case Pending::TapRelease:
-            case Pending::BackUp:
+            case Pending::KeyUp:
                 // `!=` rather than `>`: a new run restarts the serial.
                 if (serial == pendingSerial_) return;
-                if (pending_ == Pending::TapRelease)
+                if (pending_ == Pending::TapRelease) {
                     Input::QueuePointerUp(pendingPos_, 0);
-                else
-                    Input::QueueKeyUp(KeyCode::Escape);
+                } else {
+                    Input::QueueKeyUp(pendingKey_);
+                    if (pendingShift_) Input::QueueKeyUp(KeyCode::LeftShift);
+                }
                 pending_ = Pending::Gap;
                 pendingSerial_ = serial;
                 return;
@@ -195,8 +229,12 @@ void InputScript::Feed(double now) {
                 }
                 break;
             case ScriptEvent::Back:
-                Input::QueueKeyDown(KeyCode::Escape);
-                pending_ = Pending::BackUp;
+            case ScriptEvent::Key:
+                if (e.shift) Input::QueueKeyDown(KeyCode::LeftShift);
+                Input::QueueKeyDown(e.key);
+                pending_ = Pending::KeyUp;
+                pendingKey_ = e.key;
+                pendingShift_ = e.shift;
                 pendingSerial_ = serial;
                 break;
             case ScriptEvent::DragToObject:

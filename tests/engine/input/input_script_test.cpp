@@ -31,7 +31,9 @@ TEST_F(InputScriptTest, ParsesEveryEventKind) {
         "\tat   0.75\tmove 3 4  \n"
         "at 0.75 release 1e2 0.25\n"
         "at 12 key back\n"
-        "at 12 tap-object Strip/Content/Puzzle";
+        "at 12 tap-object Strip/Content/Puzzle\n"
+        "at 13 tap-object Dropdown List/Item   1\n"
+        "at 14 drag-to-object Strip/Content/Far";
     std::vector<ScriptEvent> events;
     std::string error;
     ASSERT_TRUE(ParseInputScript(text, events, error)) << error;
@@ -43,9 +45,14 @@ TEST_F(InputScriptTest, ParsesEveryEventKind) {
         std::string object = {};
     };
     const std::vector<Want> want = {
-        {0, ScriptEvent::Tap, {10, 20}, 3},   {0.5, ScriptEvent::Press, {1.5f, -2}, 5},
-        {0.75, ScriptEvent::Move, {3, 4}, 6}, {0.75, ScriptEvent::Release, {100, 0.25f}, 7},
-        {12, ScriptEvent::Back, {0, 0}, 8},   {12, ScriptEvent::TapObject, {0, 0}, 9, "Strip/Content/Puzzle"},
+        {0, ScriptEvent::Tap, {10, 20}, 3},
+        {0.5, ScriptEvent::Press, {1.5f, -2}, 5},
+        {0.75, ScriptEvent::Move, {3, 4}, 6},
+        {0.75, ScriptEvent::Release, {100, 0.25f}, 7},
+        {12, ScriptEvent::Back, {0, 0}, 8},
+        {12, ScriptEvent::TapObject, {0, 0}, 9, "Strip/Content/Puzzle"},
+        {13, ScriptEvent::TapObject, {0, 0}, 10, "Dropdown List/Item 1"},
+        {14, ScriptEvent::DragToObject, {0, 0}, 11, "Strip/Content/Far"},
     };
     ASSERT_EQ(events.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
@@ -91,8 +98,10 @@ TEST_F(InputScriptTest, RefusesMalformedLinesNamingTheLine) {
         {"at 1 key", 1, "expected 'key back'"},
         {"at 1 key enter", 1, "expected 'key back'"},
         {"at 1 key back now", 1, "expected 'key back'"},
-        {"at 1 tap-object", 1, "expected one object path after 'tap-object'"},
-        {"at 1 tap-object Menu/Play now", 1, "expected one object path after 'tap-object'"},
+        {"at 1 key ab", 1, "expected 'key back'"},
+        {"at 1 key %", 1, "expected 'key back'"},
+        {"at 1 tap-object", 1, "expected an object path after 'tap-object'"},
+        {"at 1 drag-to-object", 1, "expected an object path after 'drag-to-object'"},
         {"at 2 tap 1 1\n\nat 1 tap 1 1", 3, "before the line above"},
     };
     for (const Row& r : rows) {
@@ -240,6 +249,38 @@ TEST_F(InputScriptTest, DragsAnObjectFromOffScreenToTheMiddleAndHoldsBeforeTheRe
     EXPECT_EQ(seen[release + 1].mouse, Vector2(5, 5));
     EXPECT_EQ(script.error(), "input script line 3: cannot drag to 'Strip/Gone': no active object");
     EXPECT_TRUE(log.Contains(script.error()));
+}
+
+TEST_F(InputScriptTest, TypesKeysOneFrameEachWithShiftForCapitals) {
+    InputScript script = Parsed(
+        "at 0 key a\n"
+        "at 0 key B\n"
+        "at 0 key 7\n"
+        "at 0 key space\n"
+        "at 0 key backspace\n"
+        "at 0 key return\n");
+    struct Seen {
+        std::vector<KeyCode> down;
+        bool shift;
+    };
+    std::vector<Seen> frames;
+    const std::vector<KeyCode> keys = {KeyCode::A,     KeyCode::B,         KeyCode::Alpha7,
+                                       KeyCode::Space, KeyCode::Backspace, KeyCode::Return};
+    for (int n = 0; n < 14; ++n) {
+        script.Feed(1);
+        Input::BeginFrame(1 + n / 60.0);
+        Seen s{{}, Input::GetKey(KeyCode::LeftShift)};
+        for (KeyCode k : keys)
+            if (Input::GetKeyDown(k)) s.down.push_back(k);
+        if (!s.down.empty() || s.shift) frames.push_back(s);
+    }
+    // Each key is down in a frame of its own (up in the next), and shift is held only with the capital.
+    ASSERT_EQ(frames.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(frames[i].down, std::vector<KeyCode>{keys[i]}) << i;
+        EXPECT_EQ(frames[i].shift, keys[i] == KeyCode::B) << i;
+    }
+    EXPECT_TRUE(script.Done());
 }
 
 TEST_F(InputScriptTest, TapObjectWithoutALookupIsAnError) {
