@@ -171,6 +171,8 @@ TEST_F(MenuBubbles, GamesStayBlackUntilTheyReportReadyOtherActivitiesFadeInAtOnc
     EXPECT_FALSE(Changer().IsOverlayOn()) << "an activity that does not report faded in by itself";
 
     OpenMenu();
+    // The strip comes back where the last bubble was tapped.
+    BringToMiddle("BubbleStrip/Content/Puzzle");
     Tap(ScreenPointOf(Bubble("Puzzle")));
     StepSeconds(2.5);
     ASSERT_EQ(Active(), "GamePuzzle");
@@ -198,6 +200,7 @@ TEST_F(MenuBubbles, CountsHoldAtTheEndsOfTheIntRange) {
         ASSERT_EQ(Active(), "ActivityRainbow");
         EXPECT_EQ(PlayerPrefs::GetInt("ActivityRainbow"), stored == kMax ? kMax : kMin + 1);
         OpenMenu();
+        BringToMiddle("BubbleStrip/Content/Puzzle");
         Tap(ScreenPointOf(Bubble("Puzzle")));
         StepSeconds(1.5);
         ASSERT_EQ(Active(), "GamePuzzle");
