@@ -1,6 +1,7 @@
 // The math scene "ActivityMath": the category panel (adding, taking away, comparing, counting), the sums
 // panel (two groups, the sign, the answer slot and three answers), the comparing panel (two groups with
-// the slot between them), the back button, the coins, the praise picture and the hint hand.
+// the slot between them), the counting panel (one group, the slot and three numbers), the back button, the
+// coins, the praise picture and the hint hand.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "activities/math/math_question.h"
 #include "activities/math/math_types.h"
 #include "activities/math/option.h"
+#include "activities/math/question.h"
+#include "activities/math/selection_category_manager.h"
 #include "activities/math/zoom_animator.h"
 #include "content/content.h"
 #include "content/kit/game_furniture.h"
@@ -64,12 +67,14 @@ engine::Text* PlacedLabel(engine::Transform* parent, const std::string& name, co
 
 // [SECTION] Groups and answers -----------------------------------------------------------------------------
 
-/// One countable picture: its image, the badge (first child) and the badge's number.
+/// One countable picture (a `Q`, the sums' or counting's): its image, the badge (first child) and the
+/// badge's number.
+template <class Q>
 void BuildPicture(engine::Transform* container, Vector2 position) {
     GameObject* go =
         kit::Child(container, "Picture", {.size = {kPictureSize, kPictureSize}, .position = position});
     kit::AddPicture(go, {.preserveAspect = true});
-    go->AddComponent<MathQuestion>();
+    go->AddComponent<Q>();
     go->transform()->SetLocalScale({0, 0, 0});
 
     GameObject* badge = kit::Child(go, "Badge", {.anchor = {1, 1}, .size = {48, 48}, .position = {-6, -6}});
@@ -81,6 +86,7 @@ void BuildPicture(engine::Transform* container, Vector2 position) {
 }
 
 /// A card with nine containers; container n holds n pictures in rows of three.
+template <class Q = MathQuestion>
 ItemManager* BuildGroup(engine::Transform* parent, const std::string& name, Vector2 centre) {
     GameObject* card = kit::Child(parent, name, {.size = kCardSize, .position = centre});
     kit::AddPicture(card,
@@ -95,7 +101,7 @@ ItemManager* BuildGroup(engine::Transform* parent, const std::string& name, Vect
             const float x =
                 (static_cast<float>(i % kPicturesPerRow) - static_cast<float>(inRow - 1) / 2) * kPictureStep;
             const float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * kPictureStep;
-            BuildPicture(container->transform(), {x, y});
+            BuildPicture<Q>(container->transform(), {x, y});
         }
         container->SetActive(false);
         items->itemContainers.emplace_back(container);
@@ -168,6 +174,23 @@ void BuildComparePanel(engine::Transform* parent, GameObject* controller, MathMa
     panel->SetActive(false);
 }
 
+/// The counting panel: an opaque page over the category panel with one group, the pulsing answer slot and
+/// three number buttons.
+void BuildSelectionPanel(engine::Transform* parent, GameObject* controller,
+                         SelectionCategoryManager* counting) {
+    GameObject* panel = kit::Child(parent, "SelectionPanel", kit::kFill);
+    kit::AddPicture(panel, {.color = kBackground});
+    counting->selectionPanel = panel;
+    PlacedLabel(panel->transform(), "Title", "How many?", {0, 270}, {800, 80}, 56, kInk);
+    counting->itemManager = BuildGroup<Question>(panel->transform(), "Group", {-130, kGroupY});
+    PlacedLabel(panel->transform(), "Equals", "=", {110, kGroupY}, {90, 120}, 110, kInk);
+    counting->answerObjectTransform = BuildSlot(panel->transform(), "AnswerSlot", {290, kGroupY}, true);
+    GameObject* answers = kit::Child(panel, "Answers", kit::kFill);
+    counting->optionHorizontanGroup = BuildAnswers(answers->transform(), "AnswerRow", controller);
+    for (Option* o : answers->GetComponentsInChildren<Option>(true)) counting->options.emplace_back(o);
+    panel->SetActive(false);
+}
+
 /// The four category buttons; adding, taking away and comparing put the panel away as they open.
 void BuildCategoryPanel(engine::Transform* parent, MathManager* math) {
     GameObject* panel = kit::Child(parent, "CategoryPanel", kit::kFill);
@@ -220,6 +243,7 @@ GameObject* BuildController() {
     assets->assetBundleNames = {"Sounds", "Math"};
     assets->allAssets = list;
     go->AddComponent<MathManager>()->mathAssets = assets;
+    go->AddComponent<SelectionCategoryManager>()->mathAssets = assets;
     return go;
 }
 
@@ -227,17 +251,20 @@ void BuildMath() {
     kit::MakeMainCamera(kBackground);
     GameObject* controller = BuildController();
     auto* math = controller->GetComponent<MathManager>();
+    auto* counting = controller->GetComponent<SelectionCategoryManager>();
 
     GameObject* voice = GameObject::Create("NumberVoice");
     voice->transform()->SetParent(controller->transform(), false);
     auto* source = voice->AddComponent<engine::AudioSource>();
     source->playOnAwake = false;
     math->audioSource = source;
+    counting->audioSource = source;
 
     GameObject* canvas = kit::MakeCanvas({.name = "MathCanvas"});
     BuildCategoryPanel(canvas->transform(), math);
     BuildSumsPanel(canvas->transform(), controller, math);
     BuildComparePanel(canvas->transform(), controller, math);
+    BuildSelectionPanel(canvas->transform(), controller, counting);
 
     const kit::GameFurniture furniture = kit::BuildGameFurniture({
         .game = controller,
@@ -253,6 +280,7 @@ void BuildMath() {
         .cheer = true,
     });
     math->backButton = furniture.backButton;
+    counting->backButton = furniture.backButton;
     math->coinUI = furniture.coinCounter;
     math->appreciationImage = furniture.praise;
     math->appreciationParticleSystem = furniture.effect;
@@ -266,6 +294,8 @@ void BuildMath() {
     helper->helperHand = hand;
     math->helper = helper;
     math->hand = hand;
+    counting->helper = helper;
+    counting->hand = hand;
     math->parentCanvas = canvas->GetComponent<engine::Canvas>();
 }
 

@@ -530,6 +530,7 @@ TEST_F(MathScene, MissingPicturesOrNumbersAreLoggedAndTheRoundGoesOn) {
 
 TEST_F(MathScene, TheCountingButtonWaitsForTheCountingGame) {
     Visit();
+    MathHooks::EnableSelectionPanel = nullptr;  // as in a scene without the counting game
     Open("Count");
     EXPECT_TRUE(Shows("CategoryPanel")) << "nothing opens yet";
     EXPECT_FALSE(Math()->IsGameActive());

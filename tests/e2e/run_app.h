@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,46 @@ inline bool PlayScriptFrames(engine::Engine& e, const std::vector<engine::Script
         e.Step(dt);
     }
     return script.Done();
+}
+
+/// The records of `dataDir`/analytics.jsonl in order; a line that does not parse is left out.
+inline std::vector<nlohmann::json> ReadAnalytics(const std::string& dataDir) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(dataDir + "/analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_discarded()) out.push_back(std::move(j));
+    }
+    return out;
+}
+
+/// One analytics record to look for: an event (name, param, value) or, with kind "crash_log", a line.
+struct RecordOf {
+    std::string kind = "event";
+    std::string name;
+    std::string param;
+    std::string value;
+};
+
+/// The line of a round's interstitial request.
+inline RecordOf InterstitialRequest() {
+    return {.kind = "crash_log", .value = " NorvAdsHandler::ShowInterstitial-Called"};
+}
+
+/// True when `records` hold each of `wanted` in that order (others may come between).
+inline bool InOrder(const std::vector<nlohmann::json>& records, const std::vector<RecordOf>& wanted) {
+    size_t next = 0;
+    for (const nlohmann::json& r : records) {
+        if (next == wanted.size()) break;
+        const RecordOf& w = wanted[next];
+        const auto text = [&r](const char* key) {
+            return r.contains(key) && r[key].is_string() ? r[key].get<std::string>() : std::string();
+        };
+        if (text("kind") == w.kind && text("name") == w.name && text("param") == w.param &&
+            text("value") == w.value)
+            ++next;
+    }
+    return next == wanted.size();
 }
 
 }  // namespace tessel::test
