@@ -19,6 +19,7 @@ void RegisterContent() {
     RegisterMemoryScene();
     RegisterJoinDotsScene();
     RegisterProgressReportScene();
+    RegisterSoundsScenes();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

@@ -25,6 +25,7 @@ void RegisterMathScene();
 void RegisterMemoryScene();
 void RegisterJoinDotsScene();
 void RegisterProgressReportScene();
+void RegisterSoundsScenes();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();

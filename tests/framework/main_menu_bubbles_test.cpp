@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,9 +32,28 @@ namespace {
 // 2026-03-01 12:00:00 UTC.
 constexpr double kNowUnix = 1772366400.0;
 
+/// Takes an app scene out of the registry for a test's life and puts it back after.
+class HiddenScene {
+  public:
+    explicit HiddenScene(std::string name)
+        : name_(std::move(name)), builder_(engine::SceneManager::GetBuilder(name_)) {
+        engine::SceneManager::UnregisterScene(name_);
+    }
+    ~HiddenScene() { engine::SceneManager::RegisterScene(name_, builder_); }
+    HiddenScene(const HiddenScene&) = delete;
+    HiddenScene& operator=(const HiddenScene&) = delete;
+
+  private:
+    std::string name_;
+    engine::SceneManager::Builder builder_;
+};
+
 class MenuBubbles : public tessel::test::ActivityTest {
   protected:
     std::optional<tessel::test::ScopedScene> puzzle, rainbow;
+    /// Every other activity's scene, so that the two stand-ins' bubbles sit on screen however many
+    /// activities the app has.
+    std::vector<std::unique_ptr<HiddenScene>> hidden;
     bool launched = false;
 
     std::vector<std::vector<std::string>> events;
@@ -44,6 +64,11 @@ class MenuBubbles : public tessel::test::ActivityTest {
         // After the app's scenes, so that they stand in for the real puzzle and for a scene still to come.
         puzzle.emplace("GamePuzzle", [] { GameObject::Create("puzzle"); });
         rainbow.emplace("ActivityRainbow", [] { GameObject::Create("rainbow"); });
+        for (const content::MenuBubble& b : content::kMenuBubbles) {
+            const std::string scene = b.sceneName;
+            if (scene != "GamePuzzle" && scene != "ActivityRainbow" && engine::SceneManager::HasScene(scene))
+                hidden.push_back(std::make_unique<HiddenScene>(scene));
+        }
         engine::Clock::SetFake(
             *engine::DateTime::FromFields(2026, 3, 1, 12, 0, 0, 0, engine::DateTimeKind::Utc), 60);
         AppHooks::LogEvent = [this](const std::string& c, const std::string& a, const std::string& l) {
