@@ -20,6 +20,7 @@ void RegisterContent() {
     RegisterJoinDotsScene();
     RegisterProgressReportScene();
     RegisterSoundsScenes();
+    RegisterMatchScenes();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

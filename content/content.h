@@ -26,6 +26,7 @@ void RegisterMemoryScene();
 void RegisterJoinDotsScene();
 void RegisterProgressReportScene();
 void RegisterSoundsScenes();
+void RegisterMatchScenes();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();
