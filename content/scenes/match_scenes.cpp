@@ -1,6 +1,7 @@
 // The pick-the-match scenes "ActivityAnimalFeed" (five animals and their food) and "ActivityProfession"
 // (five people and their tools): the picture of the round at the top, three option slots below with a
 // draggable picture each, the next button, the tutorial hand and the win popup.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "activities/match/profession_manager.h"
 #include "content/content.h"
 #include "content/kit/game_furniture.h"
+#include "content/kit/items.h"
 #include "content/kit/kit.h"
 #include "content/templates/win_templates.h"
 #include "engine/audio/audio.h"
@@ -105,9 +107,20 @@ const std::vector<Animal>& Animals() {
         {"rabbit", "carrot"}, {"monkey", "banana"}, {"dog", "bone"}, {"cat", "fish"}, {"mouse", "cheese"}};
     return list;
 }
+/// A food's picture and its name, each named like the other: from the shared item set where it has the
+/// food, else the activity's own.
+struct Food {
+    std::string picture, clip;
+};
+Food FoodOf(const std::string& name) {
+    static const std::vector<std::string> shared{"carrot", "banana", "cheese", "apple", "corn", "cake"};
+    if (std::find(shared.begin(), shared.end(), name) != shared.end())
+        return {std::string(kit::kItemsFolder) + "/" + name, std::string(kit::kItemsFolder) + "/" + name};
+    return {"Feed/food_" + name, "Sounds/food_" + name};
+}
 const std::vector<const char*>& Foods() {
-    static const std::vector<const char*> list{"carrot", "banana", "bone",    "fish",
-                                               "cheese", "apple",  "cupcake", "corn"};
+    static const std::vector<const char*> list{"carrot", "banana", "bone", "fish",
+                                               "cheese", "apple",  "cake", "corn"};
     return list;
 }
 
@@ -117,8 +130,9 @@ void BuildFeed() {
     GameObject* canvas = BuildRoundFurniture<AnimalOptionButton>(manager, game, "ActivityAnimalFeed",
                                                                  {0.88f, 0.96f, 0.86f, 1});
     for (const char* food : Foods()) {
-        manager->totalOptions.push_back(Picture(std::string("Feed/food_") + food));
-        manager->totalAudios.push_back(Clip(std::string("food_") + food));
+        const Food f = FoodOf(food);
+        manager->totalOptions.push_back(Picture(f.picture));
+        manager->totalAudios.push_back(engine::Resources::Load<engine::AudioClip>(f.clip));
     }
     manager->chewAudio = Clip("chew");
 
@@ -133,7 +147,7 @@ void BuildFeed() {
         animal->animationSprites = {Picture(frames + "_1"), Picture(frames + "_0"), Picture(frames + "_1"),
                                     Picture(frames + "_0")};
         animal->mouthPlaceHolder = mouth;
-        animal->animalFood = Picture(std::string("Feed/food_") + a.food);
+        animal->animalFood = Picture(FoodOf(a.food).picture);
         animal->audioClip = Clip(std::string("animal_") + a.name);
         animal->animalSound = Clip(std::string("cry_") + a.name);
         animal->animalFeedManager = manager;

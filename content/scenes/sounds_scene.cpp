@@ -7,6 +7,7 @@
 #include "activities/sounds/animal_sound_manager.h"
 #include "activities/sounds/sound_board.h"
 #include "content/content.h"
+#include "content/kit/items.h"
 #include "content/kit/kit.h"
 #include "engine/audio/audio.h"
 #include "engine/scene/scene.h"
@@ -31,9 +32,18 @@ constexpr int kItemsPerRow = 3;
 const Color kInk{0.2f, 0.22f, 0.45f, 1};
 
 struct BoardItem {
-    const char* name;  ///< object name and picture "Board/<name>"
-    const char* clip;  ///< "Sounds/<clip>"
+    std::string name;     ///< the object's name
+    std::string picture;  ///< resource paths
+    std::string clip;
 };
+/// An item of the boards' own: picture "Board/<name>", clip "Sounds/<clip>".
+BoardItem Own(const char* name, const char* clip) {
+    return {name, std::string("Board/") + name, std::string("Sounds/") + clip};
+}
+/// An item of the shared item set: its picture and its spoken name.
+BoardItem Shared(const char* name) {
+    return {name, std::string(kit::kItemsFolder) + "/" + name, std::string(kit::kItemsFolder) + "/" + name};
+}
 struct BoardCategory {
     const char* name;  ///< the tile's object name: the analytics label's first part
     const char* tile;  ///< "Board/tile_<tile>", "Sounds/tile_<tile>"
@@ -48,93 +58,67 @@ struct Board {
 };
 
 const Board& SoundsBoard() {
-    static const Board board{"Sounds",
-                             "Who makes this sound?",
-                             {0.91f, 0.97f, 0.91f, 1},
-                             {{"Animals",
-                               "animals",
-                               {0.95f, 0.99f, 0.9f, 1},
-                               {{"cow", "sound_cow"},
-                                {"dog", "sound_dog"},
-                                {"cat", "sound_cat"},
-                                {"pig", "sound_pig"},
-                                {"sheep", "sound_sheep"},
-                                {"horse", "sound_horse"}}},
-                              {"Birds",
-                               "birds",
-                               {0.9f, 0.97f, 1, 1},
-                               {{"rooster", "sound_rooster"},
-                                {"owl", "sound_owl"},
-                                {"chick", "sound_chick"},
-                                {"duck", "sound_duck"},
-                                {"parrot", "sound_parrot"},
-                                {"dove", "sound_dove"}}},
-                              {"Vehicles",
-                               "vehicles",
-                               {1, 0.94f, 0.9f, 1},
-                               {{"car", "sound_car"},
-                                {"train", "sound_train"},
-                                {"fire_engine", "sound_fire_engine"},
-                                {"ambulance", "sound_ambulance"},
-                                {"helicopter", "sound_helicopter"},
-                                {"ship", "sound_ship"}}},
-                              {"Instruments",
-                               "instruments",
-                               {0.97f, 0.92f, 1, 1},
-                               {{"guitar", "sound_guitar"},
-                                {"trumpet", "sound_trumpet"},
-                                {"drum", "sound_drum"},
-                                {"violin", "sound_violin"},
-                                {"piano", "sound_piano"},
-                                {"saxophone", "sound_saxophone"}}}}};
+    static const Board board{
+        "Sounds",
+        "Who makes this sound?",
+        {0.91f, 0.97f, 0.91f, 1},
+        {{"Animals",
+          "animals",
+          {0.95f, 0.99f, 0.9f, 1},
+          {Own("cow", "sound_cow"), Own("dog", "sound_dog"), Own("cat", "sound_cat"), Own("pig", "sound_pig"),
+           Own("sheep", "sound_sheep"), Own("horse", "sound_horse")}},
+         {"Birds",
+          "birds",
+          {0.9f, 0.97f, 1, 1},
+          {Own("rooster", "sound_rooster"), Own("owl", "sound_owl"), Own("chick", "sound_chick"),
+           Own("duck", "sound_duck"), Own("parrot", "sound_parrot"), Own("dove", "sound_dove")}},
+         {"Vehicles",
+          "vehicles",
+          {1, 0.94f, 0.9f, 1},
+          {Own("car", "sound_car"), Own("train", "sound_train"), Own("fire_engine", "sound_fire_engine"),
+           Own("ambulance", "sound_ambulance"), Own("helicopter", "sound_helicopter"),
+           Own("ship", "sound_ship")}},
+         {"Instruments",
+          "instruments",
+          {0.97f, 0.92f, 1, 1},
+          {Own("guitar", "sound_guitar"), Own("trumpet", "sound_trumpet"), Own("drum", "sound_drum"),
+           Own("violin", "sound_violin"), Own("piano", "sound_piano"),
+           Own("saxophone", "sound_saxophone")}}}};
     return board;
 }
 
 const Board& LearnBoard() {
-    static const Board board{"ActivityLearn",
-                             "Let's learn!",
-                             {0.99f, 0.95f, 0.88f, 1},
-                             {{"Fruits",
-                               "fruits",
-                               {1, 0.93f, 0.93f, 1},
-                               {{"apple", "name_apple"},
-                                {"banana", "name_banana"},
-                                {"grapes", "name_grapes"},
-                                {"orange", "name_orange"},
-                                {"strawberry", "name_strawberry"},
-                                {"watermelon", "name_watermelon"}}},
-                              {"Vegetables",
-                               "vegetables",
-                               {0.93f, 1, 0.93f, 1},
-                               {{"carrot", "name_carrot"},
-                                {"broccoli", "name_broccoli"},
-                                {"corn", "name_corn"},
-                                {"tomato", "name_tomato"},
-                                {"potato", "name_potato"},
-                                {"eggplant", "name_eggplant"}}},
-                              {"Colours",
-                               "colours",
-                               {1, 0.97f, 0.9f, 1},
-                               {{"colour_red", "name_red"},
-                                {"colour_blue", "name_blue"},
-                                {"colour_green", "name_green"},
-                                {"colour_yellow", "name_yellow"},
-                                {"colour_orange", "name_orange"},
-                                {"colour_purple", "name_purple"}}},
-                              {"Shapes",
-                               "shapes",
-                               {0.9f, 0.98f, 0.97f, 1},
-                               {{"shape_circle", "name_circle"},
-                                {"shape_square", "name_square"},
-                                {"shape_triangle", "name_triangle"},
-                                {"shape_star", "name_star"},
-                                {"shape_heart", "name_heart"},
-                                {"shape_rectangle", "name_rectangle"}}}}};
+    static const Board board{
+        "ActivityLearn",
+        "Let's learn!",
+        {0.99f, 0.95f, 0.88f, 1},
+        {{"Fruits",
+          "fruits",
+          {1, 0.93f, 0.93f, 1},
+          {Shared("apple"), Shared("banana"), Shared("grape"), Shared("orange"), Shared("cherry"),
+           Shared("melon")}},
+         {"Vegetables",
+          "vegetables",
+          {0.93f, 1, 0.93f, 1},
+          {Shared("carrot"), Own("broccoli", "name_broccoli"), Shared("corn"), Shared("tomato"),
+           Shared("radish"), Shared("chilly")}},
+         {"Colours",
+          "colours",
+          {1, 0.97f, 0.9f, 1},
+          {Own("colour_red", "name_red"), Own("colour_blue", "name_blue"), Own("colour_green", "name_green"),
+           Own("colour_yellow", "name_yellow"), Own("colour_orange", "name_orange"),
+           Own("colour_purple", "name_purple")}},
+         {"Shapes",
+          "shapes",
+          {0.9f, 0.98f, 0.97f, 1},
+          {Own("shape_circle", "name_circle"), Own("shape_square", "name_square"),
+           Own("shape_triangle", "name_triangle"), Own("shape_star", "name_star"),
+           Own("shape_heart", "name_heart"), Own("shape_rectangle", "name_rectangle")}}}};
     return board;
 }
 
-engine::AudioClipPtr Clip(const std::string& name) {
-    return engine::Resources::Load<engine::AudioClip>("Sounds/" + name);
+engine::AudioClipPtr Clip(const std::string& path) {
+    return engine::Resources::Load<engine::AudioClip>(path);
 }
 
 /// Where item i of a panel sits: two rows of three.
@@ -157,7 +141,7 @@ SoundParentPanel* BuildPanel(engine::Transform* parent, const BoardCategory& c, 
         GameObject* go =
             kit::Child(panel, item.name,
                        {.size = {kItemSize, kItemSize}, .position = ItemPosition(static_cast<int>(i))});
-        kit::AddPicture(go, {.sprite = std::string("Board/") + item.name, .preserveAspect = true});
+        kit::AddPicture(go, {.sprite = item.picture, .preserveAspect = true});
         auto* source = go->AddComponent<engine::AudioSource>();
         source->playOnAwake = false;
         auto* button = go->AddComponent<SoundItemButton>();
@@ -195,7 +179,7 @@ void BuildBoard(const Board& b) {
         kit::AddPicture(tile, {.sprite = std::string("Board/tile_") + c.tile, .missing = c.panel});
         auto* item = tile->AddComponent<SoundMenuItem>();
         item->parentManager = manager;
-        item->audioClip = Clip(std::string("tile_") + c.tile);
+        item->audioClip = Clip(std::string("Sounds/tile_") + c.tile);
         item->parentPanel = BuildPanel(panels->transform(), c, manager);
     }
 
