@@ -240,14 +240,13 @@ TEST_F(MenuBubbles, OneTapPerMenuVisit) {
     StepFrames(5);
     // During the shrink: the same bubble and another one (on screen) are both ignored.
     Tap(ScreenPointOf(Bubble("Puzzle")));
-    Tap(ScreenPointOf(Bubble("Trivia")));
+    Tap(ScreenPointOf(Bubble("Rainbow")));
     StepSeconds(1.5);
     EXPECT_EQ(Active(), "GamePuzzle");
     EXPECT_EQ(Voices(), 1);
     EXPECT_EQ(events.size(), 1u);
     EXPECT_EQ(properties.size(), 1u);
     EXPECT_FALSE(PlayerPrefs::HasKey("ActivityRainbow"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("GameTrivia"));
     EXPECT_EQ(PlayerPrefs::GetInt("play_activity_count"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("GamePuzzle"), 2);
 
