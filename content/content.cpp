@@ -21,6 +21,7 @@ void RegisterContent() {
     RegisterProgressReportScene();
     RegisterSoundsScenes();
     RegisterMatchScenes();
+    RegisterLearningWheelScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

@@ -27,6 +27,7 @@ void RegisterJoinDotsScene();
 void RegisterProgressReportScene();
 void RegisterSoundsScenes();
 void RegisterMatchScenes();
+void RegisterLearningWheelScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/debug/debug.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
@@ -98,6 +99,13 @@ engine::GameObject* BuildParticleManager() {
 
 void RegisterParticleTemplates() {
     engine::Templates::Register(ParticleManager::kTemplatePath, &BuildParticleManager);
+}
+
+engine::ParticleSystem* BuildEffect(const char* tag, engine::Transform* parent) {
+    for (const EffectRecipe& r : Recipes())
+        if (std::string(r.tag) == tag) return MakeEffect(r, parent);
+    engine::Debug::LogError(std::string("Error::BuildEffect:: no effect ") + tag);
+    return nullptr;
 }
 
 engine::ParticleSystem* AddConfetti(const char* name, engine::GameObject* parent, engine::Color color,

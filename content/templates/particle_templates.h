@@ -5,6 +5,7 @@
 namespace engine {
 class GameObject;
 class ParticleSystem;
+class Transform;
 }  // namespace engine
 
 namespace content {
@@ -22,6 +23,10 @@ struct ConfettiLook {
 /// turns it on.
 engine::ParticleSystem* AddConfetti(const char* name, engine::GameObject* parent, engine::Color color,
                                     float x, const ConfettiLook& look);
+
+/// A copy of the shared emitter's effect `tag` under `parent`, for a scene that throws its own bursts;
+/// null (logged) for a tag the emitter lacks.
+engine::ParticleSystem* BuildEffect(const char* tag, engine::Transform* parent);
 
 /// Registers the shared emitter's template "ParticleManager" with an effect for every tag the app emits.
 void RegisterParticleTemplates();

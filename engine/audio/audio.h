@@ -83,7 +83,8 @@ class AudioSource : public Component {
     /// The clip Play uses; it stays set after the clip ends.
     AudioClipPtr clip;
     bool loop = false;
-    /// Playback speed and pitch, 0..3; 2 plays twice as fast (and ends in half the time).
+    /// Playback speed and pitch, 0..4 (two octaves up and a bit); 2 plays twice as fast (and ends in half the
+    /// time).
     float pitch = 1.0f;
     /// 0..1, scales every sound of this source.
     float volume = 1.0f;
@@ -95,6 +96,8 @@ class AudioSource : public Component {
     /// Starts `clip` from the start (or from a time set while stopped), cutting the main clip that
     /// was playing; one-shots go on.
     void Play();
+    /// Scene-bound calls (a button's or an event trigger's): "Play" and "Stop".
+    bool HandleMessage(std::string_view name, const MessageArg& arg) override;
     /// As Play after `delaySeconds` of unscaled time; isPlaying is true during the delay.
     void PlayDelayed(float delaySeconds);
     /// Plays `clip` once over whatever this source plays, at volume * volumeScale (0..1). It follows

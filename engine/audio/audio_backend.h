@@ -5,6 +5,7 @@
 // pauses and re-levels sounds by handle. Handles are positive and never reused by one backend.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 
@@ -31,6 +32,12 @@ class AudioBackend {
     /// Once per Audio::Update: reclaims what finished.
     virtual void Tick() {}
 };
+
+/// The mixer's linear resampling: `clip` from `offsetSeconds` on, played at `pitch`, as interleaved
+/// values in -1..1 at the device's rate; mono spreads to every device channel, more channels fold down
+/// to mono by averaging.
+std::vector<float> Resample(const AudioClip& clip, double offsetSeconds, float pitch, int deviceFrequency,
+                            int deviceChannels);
 
 /// Plays nothing; keeps the handles so channel counts read the same as with the mixer.
 std::unique_ptr<AudioBackend> MakeHeadlessBackend();

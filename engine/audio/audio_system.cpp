@@ -16,7 +16,7 @@ namespace {
 
 // Float frame times add up to a hair under an exact length; this absorbs it (well under a sample).
 constexpr double kEndSlack = 1e-5;
-constexpr float kMaxPitch = 3.0f;
+constexpr float kMaxPitch = 4.0f;
 // Below this a sound is held silent: its timeline barely moves.
 constexpr float kMinAudiblePitch = 0.05f;
 constexpr size_t kJournalKeep = 10000;

@@ -166,54 +166,31 @@ class MixerBackend final : public AudioBackend {
         return int(first);
     }
 
-    // Linear resampling to the device's rate, scaled by pitch; mono spreads to every device channel,
-    // more channels fold down to mono by averaging.
+    // The clip resampled for its pitch (see Resample), in the device's sample format.
     std::unique_ptr<Pcm> Render(const AudioClip& clip, double offset, float pitch) {
-        const int clipChannels = clip.channels();
-        const size_t frames = size_t(clip.samples());
         const double step = double(clip.frequency()) * pitch / double(frequency_);
-        const double start = std::clamp(offset * clip.frequency(), 0.0, double(frames));
-        const size_t outFrames = size_t(std::max(0.0, std::floor((double(frames) - start) / step)));
-        if (outFrames > kMaxRenderFrames) {
+        const double start = std::clamp(offset * clip.frequency(), 0.0, double(clip.samples()));
+        if ((double(clip.samples()) - start) / step > double(kMaxRenderFrames)) {
             Debug::LogError("Audio: \"" + clip.name() + "\" is too long to play at pitch " +
                             std::to_string(pitch));
             return nullptr;
         }
+        const std::vector<float> values = Resample(clip, offset, pitch, frequency_, deviceChannels_);
         const bool f32 = format_ == AUDIO_F32SYS;
         const size_t bytesPerValue = f32 ? 4 : 2;
         auto pcm = std::make_unique<Pcm>();
         // An empty chunk would end at once; one silent frame keeps the channel's life simple.
-        const size_t n = std::max<size_t>(outFrames, 1);
-        pcm->bytes.assign(n * size_t(deviceChannels_) * bytesPerValue, 0);
-        const std::vector<float>& data = clip.data();
+        const size_t n = std::max<size_t>(values.size(), size_t(deviceChannels_));
+        pcm->bytes.assign(n * bytesPerValue, 0);
         uint8_t* out = pcm->bytes.data();
-        auto value = [&](size_t frame, int channel) {
-            return data[frame * size_t(clipChannels) + size_t(channel)];
-        };
-        for (size_t i = 0; i < outFrames; ++i) {
-            const double at = start + double(i) * step;
-            const size_t i0 = std::min(size_t(at), frames - 1);
-            const size_t i1 = std::min(i0 + 1, frames - 1);
-            const float t = float(at - double(i0));
-            for (int c = 0; c < deviceChannels_; ++c) {
-                float v = 0;
-                if (clipChannels == 1 || deviceChannels_ > 1) {
-                    const int from = c % clipChannels;
-                    v = value(i0, from) + (value(i1, from) - value(i0, from)) * t;
-                } else {
-                    for (int k = 0; k < clipChannels; ++k)
-                        v += value(i0, k) + (value(i1, k) - value(i0, k)) * t;
-                    v /= float(clipChannels);
-                }
-                v = std::clamp(v, -1.0f, 1.0f);
-                if (f32) {
-                    std::memcpy(out, &v, 4);
-                } else {
-                    const int16_t s = int16_t(std::lround(v * 32767.0f));
-                    std::memcpy(out, &s, 2);
-                }
-                out += bytesPerValue;
+        for (const float v : values) {
+            if (f32) {
+                std::memcpy(out, &v, 4);
+            } else {
+                const int16_t s = int16_t(std::lround(v * 32767.0f));
+                std::memcpy(out, &s, 2);
             }
+            out += bytesPerValue;
         }
         pcm->chunk = Mix_QuickLoad_RAW(pcm->bytes.data(), Uint32(pcm->bytes.size()));
         if (!pcm->chunk) {
@@ -235,6 +212,40 @@ class MixerBackend final : public AudioBackend {
 };
 
 }  // namespace
+
+std::vector<float> Resample(const AudioClip& clip, double offsetSeconds, float pitch, int deviceFrequency,
+                            int deviceChannels) {
+    const int clipChannels = clip.channels();
+    const size_t frames = size_t(clip.samples());
+    std::vector<float> out;
+    if (frames == 0 || !(pitch > 0) || deviceFrequency <= 0 || deviceChannels <= 0) return out;
+    const double step = double(clip.frequency()) * pitch / double(deviceFrequency);
+    const double start = std::clamp(offsetSeconds * clip.frequency(), 0.0, double(frames));
+    const size_t outFrames = size_t(std::max(0.0, std::floor((double(frames) - start) / step)));
+    out.reserve(outFrames * size_t(deviceChannels));
+    const std::vector<float>& data = clip.data();
+    auto value = [&](size_t frame, int channel) {
+        return data[frame * size_t(clipChannels) + size_t(channel)];
+    };
+    for (size_t i = 0; i < outFrames; ++i) {
+        const double at = start + double(i) * step;
+        const size_t i0 = std::min(size_t(at), frames - 1);
+        const size_t i1 = std::min(i0 + 1, frames - 1);
+        const float t = float(at - double(i0));
+        for (int c = 0; c < deviceChannels; ++c) {
+            float v = 0;
+            if (clipChannels == 1 || deviceChannels > 1) {
+                const int from = c % clipChannels;
+                v = value(i0, from) + (value(i1, from) - value(i0, from)) * t;
+            } else {
+                for (int k = 0; k < clipChannels; ++k) v += value(i0, k) + (value(i1, k) - value(i0, k)) * t;
+                v /= float(clipChannels);
+            }
+            out.push_back(std::clamp(v, -1.0f, 1.0f));
+        }
+    }
+    return out;
+}
 
 std::unique_ptr<AudioBackend> MakeMixerBackend(const std::string& driver) {
     if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);

@@ -12,6 +12,18 @@ void AudioSource::Play() {
     detail::AudioCore::Play(*this, 0.0);
 }
 
+bool AudioSource::HandleMessage(std::string_view name, const MessageArg&) {
+    if (name == "Play") {
+        Play();
+        return true;
+    }
+    if (name == "Stop") {
+        Stop();
+        return true;
+    }
+    return false;
+}
+
 void AudioSource::PlayDelayed(float delaySeconds) {
     detail::AudioCore::Play(*this, delaySeconds);
 }

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -407,11 +408,16 @@ class Outline : public Shadow {};
 
 /// A list of listeners plus scene-bound calls (an object, a method name sent as a message, an argument).
 /// A copy (as Instantiate makes) keeps the scene-bound calls and drops the listeners, as events do.
+/// An object argument is held by handle: a copied tree's call sends the copy's object, a gone one
+/// sends nothing.
 template <class... Args>
 class UIEvent {
   public:
     UIEvent() = default;
     UIEvent(const UIEvent& o) : persistent_(o.persistent_) {}
+    /// A move (a list of entries growing) keeps the listeners too: it is the same event, not a copy.
+    UIEvent(UIEvent&&) noexcept = default;
+    UIEvent& operator=(UIEvent&&) noexcept = default;
     UIEvent& operator=(const UIEvent& o) {
         persistent_ = o.persistent_;
         listeners_.clear();
@@ -426,8 +432,17 @@ class UIEvent {
     size_t listenerCount() const { return listeners_.size(); }
     size_t persistentCount() const { return persistent_.size(); }
     void Invoke(Args... args) {
-        for (auto& p : std::vector(persistent_))
-            if (GameObject* g = p.target.Get()) g->SendMessage(p.method, p.arg);
+        for (auto& p : std::vector(persistent_)) {
+            GameObject* g = p.target.Get();
+            if (!g) continue;
+            if (std::holds_alternative<Object*>(p.arg)) {
+                // An object argument that is gone sends nothing rather than a dangling pointer.
+                Object* o = p.objectArg.Get();
+                if (o) g->SendMessage(p.method, MessageArg{o});
+            } else {
+                g->SendMessage(p.method, p.arg);
+            }
+        }
         auto snapshot = listeners_;
         for (auto& f : snapshot)
             if (f) f(args...);
@@ -435,9 +450,14 @@ class UIEvent {
 
   private:
     struct Persistent {
+        Persistent(Ref<GameObject> t, std::string m, MessageArg a) : target(t), method(std::move(m)), arg(a) {
+            if (Object* const* o = std::get_if<Object*>(&arg)) objectArg = *o;
+        }
         Ref<GameObject> target;
         std::string method;
         MessageArg arg;
+        /// An object argument as a handle, so a copied tree's call points at the copy's object.
+        Ref<Object> objectArg;
     };
     std::vector<std::function<void(Args...)>> listeners_;
     std::vector<Persistent> persistent_;
@@ -475,6 +495,56 @@ class Selectable : public Component,
     /// Sets the target graphic's canvas tint for the current state.
     void ApplyTint();
     bool pressed_ = false, inside_ = false;
+};
+
+/// The pointer notices an EventTrigger entry answers.
+enum class EventTriggerType {
+    PointerEnter,
+    PointerExit,
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    BeginDrag,
+    Drag,
+    EndDrag,
+};
+
+/// Answers pointer notices on its object with the entries of their type, in list order. Entries carry
+/// scene-bound calls (kept by a copy) and listeners (dropped by a copy); code may invoke an entry with
+/// pointer data of its own making. A callback must not add or remove entries.
+class EventTrigger : public Component,
+                     public IPointerEnterHandler,
+                     public IPointerExitHandler,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler,
+                     public IBeginDragHandler,
+                     public IDragHandler,
+                     public IEndDragHandler {
+  public:
+    struct Entry {
+        EventTriggerType eventID = EventTriggerType::PointerClick;
+        /// Gets the notice's data, which lives for the call only.
+        UIEvent<PointerEventData&> callback;
+    };
+    std::vector<Entry> triggers;
+
+    /// A new entry of `type` at the end of the list.
+    Entry& Add(EventTriggerType type);
+    /// The first entry of `type`, or null.
+    Entry* First(EventTriggerType type);
+
+    void OnPointerEnter(PointerEventData& e) override { Dispatch(EventTriggerType::PointerEnter, e); }
+    void OnPointerExit(PointerEventData& e) override { Dispatch(EventTriggerType::PointerExit, e); }
+    void OnPointerDown(PointerEventData& e) override { Dispatch(EventTriggerType::PointerDown, e); }
+    void OnPointerUp(PointerEventData& e) override { Dispatch(EventTriggerType::PointerUp, e); }
+    void OnPointerClick(PointerEventData& e) override { Dispatch(EventTriggerType::PointerClick, e); }
+    void OnBeginDrag(PointerEventData& e) override { Dispatch(EventTriggerType::BeginDrag, e); }
+    void OnDrag(PointerEventData& e) override { Dispatch(EventTriggerType::Drag, e); }
+    void OnEndDrag(PointerEventData& e) override { Dispatch(EventTriggerType::EndDrag, e); }
+
+  private:
+    void Dispatch(EventTriggerType type, PointerEventData& e);
 };
 
 class Button : public Selectable, public IPointerClickHandler {

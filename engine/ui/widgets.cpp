@@ -83,6 +83,25 @@ void Selectable::OnDisable() {
         g->SetCanvasColor(normalColor);
 }
 
+// EventTrigger ----------------------------------------------------------------------------------------
+
+EventTrigger::Entry& EventTrigger::Add(EventTriggerType type) {
+    triggers.push_back({});
+    triggers.back().eventID = type;
+    return triggers.back();
+}
+
+EventTrigger::Entry* EventTrigger::First(EventTriggerType type) {
+    for (Entry& e : triggers)
+        if (e.eventID == type) return &e;
+    return nullptr;
+}
+
+void EventTrigger::Dispatch(EventTriggerType type, PointerEventData& e) {
+    for (Entry& entry : triggers)
+        if (entry.eventID == type) entry.callback.Invoke(e);
+}
+
 // Button ----------------------------------------------------------------------------------------------
 
 void Button::OnPointerClick(PointerEventData&) {

@@ -58,7 +58,9 @@ TEST_F(AudioSources, IsPlayingEndsWhenLengthOverPitchHasPassed) {
         int frames;  // at 60 frames a second
     };
     for (Case c : {Case{1.0f, 1.0f, 60}, Case{1.0f, 2.0f, 30}, Case{0.5f, 0.5f, 60}, Case{1.0f, 1.5f, 40},
-                   Case{0.25f, 3.0f, 5}, Case{0.01f, 1.0f, 1}}) {
+                   Case{0.25f, 3.0f, 5}, Case{0.01f, 1.0f, 1},
+                   // the piano's top key (G#, an octave up): 0.315 s, not 0.333 s
+                   Case{1.0f, 3.1748021f, 19}}) {
         AudioSource* s = Source("s", Clip("c", c.length));
         s->pitch = c.pitch;
         s->Play();

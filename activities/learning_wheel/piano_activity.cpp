@@ -1,0 +1,160 @@
+#include "activities/learning_wheel/piano_activity.h"
+
+#include <cmath>
+
+#include "engine/audio/audio.h"
+#include "engine/debug/debug.h"
+#include "engine/time/random.h"
+#include "engine/tween/tween.h"
+#include "framework/audio/user_settings.h"
+#include "framework/helpers/component_extensions.h"
+
+using namespace engine;
+
+std::vector<int> PianoActivity::ScaleSteps(EMusicScale scale) {
+    if (scale == EMusicScale::None || !MusicScales().Contains(scale)) scale = EMusicScale::Major;
+    std::vector<int> steps;
+    const std::string text = MusicScales().Description(scale);
+    size_t from = 0;
+    while (from <= text.size()) {
+        const size_t bar = std::min(text.find('|', from), text.size());
+        int v = 0;
+        if (TryParseInt(std::string_view(text).substr(from, bar - from), v)) steps.push_back(v);
+        from = bar + 1;
+    }
+    return steps;
+}
+
+int PianoActivity::KeyOffset(EMusicKey key) {
+    int v = 0;
+    if (key == EMusicKey::None || !TryParseInt(MusicKeys().Description(key), v)) return 0;
+    return v;
+}
+
+float PianoActivity::Pitch(int step, int keyOffset) {
+    return static_cast<float>(std::pow(2.0, step / 12.0) * std::pow(2.0, keyOffset / 12.0));
+}
+
+EMusicKey PianoActivity::NextKey(EMusicKey key) {
+    const int next = static_cast<int>(key) + 1;
+    return next > static_cast<int>(EMusicKey::GSharp) || next < 1 ? EMusicKey::A
+                                                                  : static_cast<EMusicKey>(next);
+}
+
+EMusicScale PianoActivity::NextScale(EMusicScale scale) {
+    const int next = static_cast<int>(scale) + 1;
+    return next > static_cast<int>(EMusicScale::MinorPentatonic) || next < 1 ? EMusicScale::Major
+                                                                             : static_cast<EMusicScale>(next);
+}
+
+void PianoActivity::ShowNames() {
+    if (Button* b = SwitchKeyButton.Get())
+        ComponentExtensions::SetText(b->GetComponentInChildren<Text>(), MusicKeys().Name(Key));
+    if (Button* b = SwitchScaleButton.Get())
+        ComponentExtensions::SetText(b->GetComponentInChildren<Text>(), MusicScales().Name(Scale));
+}
+
+void PianoActivity::Start() {
+    Ref<PianoActivity> self(this);
+    if (Button* b = SwitchKeyButton.Get())
+        b->onClick.AddListener([self] {
+            if (PianoActivity* p = self.Get()) p->SwitchKey();
+        });
+    if (Button* b = SwitchScaleButton.Get())
+        b->onClick.AddListener([self] {
+            if (PianoActivity* p = self.Get()) p->SwitchScale();
+        });
+    ShowNames();
+    GeneratePiano();
+    for (auto& b : AutoPlayMusicButtons) {
+        if (!b) continue;
+        const Vector3 by{Random::Range(-6.0f, 6.0f), Random::Range(-12.0f, 12.0f), 0};
+        Tweens::MoveLocal(b->transform(), by, Random::Range(1.0f, 2.0f))
+            ->SetRelative()
+            ->SetLoops(-1, LoopType::Yoyo)
+            ->SetEase(Ease::InOutSine);
+    }
+}
+
+void PianoActivity::GeneratePiano() {
+    const std::vector<int> steps = ScaleSteps(Scale);
+    const int offset = KeyOffset(Key);
+    GameObject* container = Container();
+    ComponentExtensions::DestroyChildren(container->transform());
+    PianoKeys.clear();
+    AudioClipPtr note = ActivityAudioClips.empty() ? nullptr : ActivityAudioClips[0];
+    if (!note) Debug::LogWarning("PianoActivity: no recorded note; the keys are silent");
+    const bool soundsOn = UserSettings::SoundsOn();
+    int n = 1;
+    for (int step : steps) {
+        GameObject* key = ComponentExtensions::AddChild(container->transform(), PianoKeyPrefab.Get());
+        if (!key) {
+            Debug::LogWarning("PianoActivity: no key template");
+            return;
+        }
+        key->SetName(std::to_string(n));
+        if (auto* source = key->GetComponent<AudioSource>()) {
+            source->pitch = Pitch(step, offset);
+            source->clip = note;
+            source->mute = !soundsOn;
+        }
+        PianoKeys[n] = key->GetComponent<EventTrigger>();
+        ++n;
+    }
+}
+
+void PianoActivity::SwitchKey() {
+    Key = NextKey(Key);
+    ShowNames();
+    GeneratePiano();
+}
+
+void PianoActivity::SwitchScale() {
+    Scale = NextScale(Scale);
+    ShowNames();
+    GeneratePiano();
+}
+
+void PianoActivity::ShowNotePS(Transform* at) {
+    ParticleSystem* templ = notePS.Get();
+    if (!templ || !at) return;
+    if (!colors.empty())
+        templ->startColor = colors[size_t(Random::Range(0, static_cast<int>(colors.size())))];
+    EmitParticle(templ, at->position(), 180);
+}
+
+void PianoActivity::EmitParticle(ParticleSystem* templ, Vector3 at, float) {
+    if (totalPSCount > MAX_COUNT - 1 || !templ) return;
+    GameObject* burst = Instantiate(templ->gameObject());
+    burst->transform()->SetParent(transform(), true);
+    burst->transform()->SetPosition({at.x + 1, at.y, 0});
+    burst->transform()->SetLocalScale({180, 180, 180});
+    burst->SetActive(true);
+    auto* ps = burst->GetComponent<ParticleSystem>();
+    if (ps) ps->Play();
+    ++totalPSCount;
+    StartCoroutine(DestroyOncePlayed(burst, ps ? ps->duration : 0));
+}
+
+Routine PianoActivity::DestroyOncePlayed(Ref<GameObject> burst, float seconds) {
+    co_await Seconds{seconds};
+    --totalPSCount;
+    if (burst) Destroy(burst.Get());
+}
+
+bool PianoActivity::HandleMessage(std::string_view name, const MessageArg& arg) {
+    if (name == "ShowNotePS") {
+        Object* const* o = std::get_if<Object*>(&arg);
+        ShowNotePS(o ? dynamic_cast<Transform*>(*o) : nullptr);
+        return true;
+    }
+    if (name == "SwitchKey") {
+        SwitchKey();
+        return true;
+    }
+    if (name == "SwitchScale") {
+        SwitchScale();
+        return true;
+    }
+    return false;
+}

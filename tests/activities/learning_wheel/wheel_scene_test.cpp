@@ -1,0 +1,210 @@
+// The learning wheel on the real launch and wheel scenes run headless, the pointer driven in screen
+// pixels: the start spin opening the piano with eight labelled cabins, a quick swipe opening the letters,
+// a slow drag taking the cabin nearest the top, the wobble of a tapped picture, the backgrounds and the
+// border after each turn, the piano's keys and switches, and a second visit of the scene.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "activities/learning_wheel/learning_wheel_activity.h"
+#include "activities/learning_wheel/piano_activity.h"
+#include "activities/learning_wheel/roller_coaster_cabin.h"
+#include "activities/learning_wheel/roller_coaster_controller.h"
+#include "engine/audio/audio.h"
+#include "engine/core/core.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "framework/audio/user_settings.h"
+#include "framework/helpers/component_extensions.h"
+#include "tests/support/activity_fixture.h"
+
+using engine::GameObject;
+using engine::Vector2;
+using tessel::test::Played;
+using tessel::test::TimesPlayed;
+
+namespace {
+
+constexpr const char* kScene = "LearningWheel";
+
+class WheelScene : public tessel::test::ActivityTest {
+  protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        Launch();
+    }
+    /// Opens the wheel and lets the start spin end.
+    void Open() {
+        Visit(kScene, 3.0);
+        ASSERT_NE(Wheel(), nullptr);
+    }
+    static RollerCoasterController* Wheel() { return engine::FindObjectOfType<RollerCoasterController>(); }
+    static LearningWheelActivity* OpenBoard() {
+        const auto& all = *RollerCoasterController::AllActivities;
+        const size_t i = size_t(*RollerCoasterController::CurrentActivity);
+        return i < all.size() ? all[i].Get() : nullptr;
+    }
+    static std::vector<std::string> CabinNames() {
+        std::vector<std::string> names;
+        for (const auto& c : *RollerCoasterController::Cabins)
+            names.push_back(c ? c->gameObject()->name() : "?");
+        return names;
+    }
+    static int SelectedIndex() {
+        const auto& cabins = *RollerCoasterController::Cabins;
+        for (size_t i = 0; i < cabins.size(); ++i)
+            if (cabins[i].Get() == RollerCoasterCabin::SelectedCabin()) return int(i);
+        return -1;
+    }
+    /// A quick swipe to the left across the wheel's area: 150 px in 9 frames (0.15 s).
+    void QuickSwipeLeft() {
+        Drag({400, 300}, {250, 300}, 9);
+        StepSeconds(1.0);
+    }
+    static PianoActivity* Piano() { return engine::FindObjectOfType<PianoActivity>(); }
+    static std::vector<std::string> KeyNames() {
+        std::vector<std::string> names;
+        for (GameObject* k : ComponentExtensions::GetFirstLevelChildren(Piano()->ActivityContainer.Get()))
+            if (!k->IsPendingDestroy()) names.push_back(k->name());
+        return names;
+    }
+};
+
+TEST_F(WheelScene, TheStartSpinOpensThePianoWithEightLabelledCabins) {
+    Open();
+    ASSERT_EQ(RollerCoasterController::AllActivities->size(), 12u);
+    EXPECT_EQ(OpenBoard()->ActivityName, ELearningWheelActivities::Piano);
+    EXPECT_EQ(CabinNames(), (std::vector<std::string>{"11", "0", "1", "2", "7", "8", "9", "10"}));
+    EXPECT_EQ(SelectedIndex(), 0) << "the piano's cabin, upright on top";
+    EXPECT_EQ(Wheel()->LastSelectedCabinIndex, 0);
+    EXPECT_NEAR(std::fmod(Wheel()->transform()->eulerAngles().z + 360.0f, 360.0f), 0, 0.01f)
+        << "a whole turn";
+    EXPECT_EQ(TimesPlayed("RotationSound", "Wheel"), 1);
+}
+
+TEST_F(WheelScene, AQuickSwipeLeftOpensTheLettersAndATapSaysTheLetter) {
+    Open();
+    QuickSwipeLeft();
+    ASSERT_EQ(OpenBoard()->ActivityName, ELearningWheelActivities::Alphabets);
+    EXPECT_EQ(SelectedIndex(), 1);
+    EXPECT_EQ(TimesPlayed("Swipe", "Wheel"), 1);
+    const float z = std::fmod(Wheel()->transform()->eulerAngles().z + 360.0f, 360.0f);
+    EXPECT_NEAR(z, 45, 0.1f) << "cabin 1 upright on top";
+
+    StepSeconds(0.5);
+    engine::Audio::ClearJournal();
+    TapObject("Boards/Alphabets/Pictures/A");
+    TapObject("Boards/Alphabets/Pictures/A");  // still wobbling: ignored
+    StepSeconds(1.2);
+    TapObject("Boards/Alphabets/Pictures/H");
+    EXPECT_EQ(Played("Wheel"), (std::vector<std::string>{"A", "H"}));
+    EXPECT_EQ(log.Count("keys clicked---------------------------:::::"), 3);
+}
+
+TEST_F(WheelScene, LettersAreTintedAndNamedInOrder) {
+    Open();
+    auto* letters = engine::FindObjectOfType<AlphabetActivity>();
+    ASSERT_NE(letters, nullptr);
+    const auto children = ComponentExtensions::GetFirstLevelChildren(letters->ActivityContainer.Get());
+    ASSERT_EQ(children.size(), 26u);
+    for (size_t i = 0; i < children.size(); ++i) {
+        EXPECT_EQ(children[i]->name(), std::string(1, char('A' + i)));
+        EXPECT_EQ(children[i]->GetComponent<engine::Image>()->color, AlphabetActivity::LetterColors()[i % 7]);
+        EXPECT_EQ(children[i]->GetComponentInChildren<engine::Text>()->text, children[i]->name());
+    }
+}
+
+TEST_F(WheelScene, EveryTurnChangesTheBorderAndStepsTheBackgrounds) {
+    Open();
+    RollerCoasterController* wheel = Wheel();
+    const auto& bgs = wheel->ActivityBackGrounds;
+    ASSERT_EQ(bgs.size(), 3u);
+    const auto& borders = wheel->ActivityBorderImages;
+    ASSERT_GE(borders.size(), 2u);
+    *RollerCoasterController::ActivityBGIndex = 0;
+    std::vector<engine::SpritePtr> shown;
+    std::string border = wheel->CurrentActivityBorderImage->texture->name;
+    for (int turn = 0; turn < 6; ++turn) {
+        wheel->OnTurnCompleted(turn % 8);
+        shown.push_back(wheel->ActivityBG->sprite);
+        const std::string now = wheel->CurrentActivityBorderImage->texture->name;
+        EXPECT_NE(now, border);
+        border = now;
+    }
+    EXPECT_EQ(shown, (std::vector<engine::SpritePtr>{bgs[0], bgs[1], bgs[2], bgs[0], bgs[0], bgs[1]}));
+}
+
+TEST_F(WheelScene, ASlowDragTakesTheCabinNearestTheTopAfterAQuarterSecond) {
+    Open();
+    // A slow drag that turns the wheel about 30 degrees counter-clockwise, seen from the wheel's centre.
+    Press({560, 200});
+    for (int i = 1; i <= 30; ++i) Move({560.0f - 6.0f * float(i), 200.0f + 4.0f * float(i)});
+    Release({380, 320});
+    const int chosen = Wheel()->GetNeareast();
+    StepSeconds(0.2);
+    EXPECT_FALSE(OpenBoard()->IsPanelActive) << "the drag closed the board";
+    EXPECT_EQ(RollerCoasterCabin::SelectedCabin(), nullptr) << "the turn waits a quarter second";
+    StepSeconds(1.0);
+    EXPECT_EQ(Wheel()->LastSelectedCabinIndex, chosen);
+    EXPECT_EQ(SelectedIndex(), chosen);
+    const auto* cabin = (*RollerCoasterController::Cabins)[size_t(chosen)].Get();
+    const float upright = std::fmod(cabin->transform()->eulerAngles().z + 360.0f, 360.0f);
+    EXPECT_NEAR(std::min(upright, 360.0f - upright), 0, 0.1f);
+}
+
+TEST_F(WheelScene, ThePianoBuildsItsKeysAndSwitches) {
+    Open();
+    PianoActivity* piano = Piano();
+    ASSERT_NE(piano, nullptr);
+    EXPECT_EQ(KeyNames(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(piano->PianoKeys.size(), 8u);
+    auto* last =
+        piano->ActivityContainer->transform()->GetChild(7)->gameObject()->GetComponent<engine::AudioSource>();
+    EXPECT_NEAR(last->pitch, 2.0f, 1e-4);
+
+    piano->SwitchKey();  // C to CSharp
+    EXPECT_EQ(piano->SwitchKeyButton->GetComponentInChildren<engine::Text>()->text, "CSharp");
+    for (int i = 0; i < 5; ++i) piano->SwitchScale();  // Major to MinorPentatonic
+    StepFrames(1);
+    EXPECT_EQ(piano->SwitchScaleButton->GetComponentInChildren<engine::Text>()->text, "MinorPentatonic");
+    EXPECT_EQ(KeyNames(), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    piano->SwitchScale();
+    StepFrames(1);
+    EXPECT_EQ(KeyNames().size(), 8u) << "back to Major";
+}
+
+TEST_F(WheelScene, APressedKeyPlaysItsNoteAndAFourthBurstIsDropped) {
+    Open();
+    PianoActivity* piano = Piano();
+    engine::Audio::ClearJournal();
+    for (const char* key : {"1", "3", "5", "8"}) TapObject(std::string("Boards/Piano/Keys/") + key);
+    EXPECT_EQ(TimesPlayed("piano_note"), 4);
+    EXPECT_EQ(piano->totalPSCount, 3) << "at most three bursts alive";
+    StepSeconds(2.0);
+    EXPECT_EQ(piano->totalPSCount, 0);
+}
+
+TEST_F(WheelScene, WithSoundsOffEveryKeyIsMuted) {
+    (*UserSettings::Instance)->SetSoundsVal(false);
+    Open();
+    for (GameObject* k : ComponentExtensions::GetFirstLevelChildren(Piano()->ActivityContainer.Get()))
+        EXPECT_TRUE(k->GetComponent<engine::AudioSource>()->mute) << k->name();
+}
+
+TEST_F(WheelScene, ASecondVisitStillSaysThePictures) {
+    Open();
+    QuickSwipeLeft();
+    Visit("MainScene", 2.0);
+    Open();
+    QuickSwipeLeft();
+    ASSERT_EQ(OpenBoard()->ActivityName, ELearningWheelActivities::Alphabets);
+    StepSeconds(0.5);
+    engine::Audio::ClearJournal();
+    TapObject("Boards/Alphabets/Pictures/B");
+    EXPECT_EQ(Played("Wheel"), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(SelectedIndex(), 1) << "the cabin of the earlier visit is not kept";
+}
+
+}  // namespace
