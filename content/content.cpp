@@ -22,6 +22,7 @@ void RegisterContent() {
     RegisterSoundsScenes();
     RegisterMatchScenes();
     RegisterLearningWheelScene();
+    RegisterMusicScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

@@ -28,6 +28,7 @@ void RegisterProgressReportScene();
 void RegisterSoundsScenes();
 void RegisterMatchScenes();
 void RegisterLearningWheelScene();
+void RegisterMusicScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();

@@ -7,6 +7,7 @@
 #include "engine/time/random.h"
 #include "engine/tween/tween.h"
 #include "framework/audio/user_settings.h"
+#include "framework/effects/particle_manager.h"
 #include "framework/helpers/component_extensions.h"
 
 using namespace engine;
@@ -124,22 +125,8 @@ void PianoActivity::ShowNotePS(Transform* at) {
 }
 
 void PianoActivity::EmitParticle(ParticleSystem* templ, Vector3 at, float) {
-    if (totalPSCount > MAX_COUNT - 1 || !templ) return;
-    GameObject* burst = Instantiate(templ->gameObject());
-    burst->transform()->SetParent(transform(), true);
-    burst->transform()->SetPosition({at.x + 1, at.y, 0});
-    burst->transform()->SetLocalScale({180, 180, 180});
-    burst->SetActive(true);
-    auto* ps = burst->GetComponent<ParticleSystem>();
-    if (ps) ps->Play();
-    ++totalPSCount;
-    StartCoroutine(DestroyOncePlayed(burst, ps ? ps->duration : 0));
-}
-
-Routine PianoActivity::DestroyOncePlayed(Ref<GameObject> burst, float seconds) {
-    co_await Seconds{seconds};
-    --totalPSCount;
-    if (burst) Destroy(burst.Get());
+    if (totalPSCount > MAX_COUNT - 1) return;
+    ThrowCountedBurst(templ, *this, {at.x + 1, at.y, 0}, 180, totalPSCount);
 }
 
 bool PianoActivity::HandleMessage(std::string_view name, const MessageArg& arg) {

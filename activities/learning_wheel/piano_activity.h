@@ -8,7 +8,6 @@
 
 #include "activities/learning_wheel/learning_wheel_activity.h"
 #include "engine/render/render.h"
-#include "engine/time/routine.h"
 #include "engine/ui/ui.h"
 #include "framework/game_data/game_data.h"
 
@@ -54,6 +53,5 @@ class PianoActivity : public LearningWheelActivity {
     bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override;
 
   private:
-    engine::Routine DestroyOncePlayed(engine::Ref<engine::GameObject> burst, float seconds);
     void ShowNames();
 };

@@ -32,7 +32,7 @@ constexpr const char* kScene = "LearningWheel";
 // The wheel's rect; the cabins ride 1.25 times its half width from its centre, the centre on the
 // bottom edge so that the top half shows.
 constexpr float kWheelSize = 600;
-constexpr float kWheelX = 300;  // from the left edge
+constexpr float kWheelX = 260;  // from the left edge
 constexpr float kCabinSize = 150;
 const Color kInk{0.2f, 0.18f, 0.4f, 1};
 
@@ -107,7 +107,7 @@ T* MakeBoard(engine::Transform* boards, const char* object, ELearningWheelActivi
     auto* board = go->AddComponent<T>();
     board->ActivityName = name;
     board->Thumbnail = Sprite(std::string("Wheel/") + thumbnail);
-    GameObject* container = kit::Child(go, "Pictures", {.size = {660, 500}});
+    GameObject* container = kit::Child(go, "Pictures", {.size = {600, 500}});
     auto* grid = container->AddComponent<engine::GridLayoutGroup>();
     grid->cellSize = cell;
     grid->spacing = {18, 18};
@@ -119,9 +119,9 @@ T* MakeBoard(engine::Transform* boards, const char* object, ELearningWheelActivi
 }
 
 void BuildPictureBoard(engine::Transform* boards, const Board& b, std::vector<engine::AudioClipPtr>& clips) {
-    auto* board = MakeBoard<LearningWheelActivity>(boards, b.object, b.name, b.thumbnail, {190, 190}, 3);
+    auto* board = MakeBoard<LearningWheelActivity>(boards, b.object, b.name, b.thumbnail, {170, 170}, 3);
     for (const char* name : b.pictures) {
-        GameObject* pic = kit::Child(board->ActivityContainer.Get(), name, {.size = {190, 190}});
+        GameObject* pic = kit::Child(board->ActivityContainer.Get(), name, {.size = {170, 170}});
         kit::AddPicture(pic, {.sprite = std::string("Wheel/") + name, .preserveAspect = true});
         std::string lower = name;
         for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -131,12 +131,12 @@ void BuildPictureBoard(engine::Transform* boards, const Board& b, std::vector<en
 
 void BuildLetters(engine::Transform* boards, std::vector<engine::AudioClipPtr>& clips) {
     auto* board = MakeBoard<AlphabetActivity>(boards, "Alphabets", ELearningWheelActivities::Alphabets,
-                                              "thumb_letters", {80, 80}, 7);
+                                              "thumb_letters", {72, 72}, 7);
     for (int i = 0; i < 26; ++i) {
         const std::string letter(1, char('A' + i));
-        GameObject* tile = kit::Child(board->ActivityContainer.Get(), "Letter", {.size = {80, 80}});
+        GameObject* tile = kit::Child(board->ActivityContainer.Get(), "Letter", {.size = {72, 72}});
         kit::AddPicture(tile, {});
-        kit::AddLabel(tile, {.fontSize = 52});
+        kit::AddLabel(tile, {.fontSize = 48});
         const std::string lower(1, char('a' + i));
         if (auto clip = NamedClip("Sounds/letter_" + lower, letter)) clips.push_back(clip);
     }
@@ -144,7 +144,7 @@ void BuildLetters(engine::Transform* boards, std::vector<engine::AudioClipPtr>& 
 
 void BuildNumbers(engine::Transform* boards) {
     auto* board = MakeBoard<LearningWheelActivity>(boards, "Numbers", ELearningWheelActivities::Numbers,
-                                                   "thumb_numbers", {112, 112}, 5);
+                                                   "thumb_numbers", {100, 100}, 5);
     const Color tints[] = {{0.98f, 0.12f, 0.5f, 1},
                            {1, 0.44f, 0.2f, 1},
                            {0.2f, 0.38f, 1, 1},
@@ -153,7 +153,7 @@ void BuildNumbers(engine::Transform* boards) {
     for (int n = 1; n <= 10; ++n) {
         // Named after the number's clip "Sounds/<n>".
         GameObject* tile =
-            kit::Child(board->ActivityContainer.Get(), std::to_string(n), {.size = {112, 112}});
+            kit::Child(board->ActivityContainer.Get(), std::to_string(n), {.size = {100, 100}});
         kit::AddPicture(tile, {.color = tints[(n - 1) % 5]});
         kit::AddLabel(tile, {.text = std::to_string(n), .fontSize = 64});
     }
@@ -168,7 +168,7 @@ void BuildPiano(engine::Transform* boards, GameObject* canvas) {
     if (auto note = engine::Resources::Load<engine::AudioClip>("Sounds/piano_note"))
         piano->ActivityAudioClips.push_back(note);
 
-    GameObject* keys = kit::Child(go, "Keys", {.size = {640, 300}, .position = {0, -10}});
+    GameObject* keys = kit::Child(go, "Keys", {.size = {580, 300}, .position = {0, -10}});
     auto* row = keys->AddComponent<engine::HorizontalLayoutGroup>();
     row->spacing = 6;
     row->childAlignment = engine::TextAnchor::MiddleCenter;
@@ -177,7 +177,7 @@ void BuildPiano(engine::Transform* boards, GameObject* canvas) {
     piano->ActivityContainer = keys;
 
     // The key template: a press (or a finger sliding on) plays the key's note and throws a burst.
-    GameObject* key = kit::Child(go, "PianoKey", {.size = {74, 290}});
+    GameObject* key = kit::Child(go, "PianoKey", {.size = {66, 290}});
     kit::AddPicture(key, {.sprite = "Wheel/key_white", .missing = Color::white()});
     auto* source = key->AddComponent<engine::AudioSource>();
     source->playOnAwake = false;
@@ -293,7 +293,7 @@ void BuildWheelScene() {
     });
 
     // The boards' frame and the boards, in the enumeration's order.
-    GameObject* frame = kit::Child(canvas, "Boards", {.size = {720, 580}, .position = {250, -20}});
+    GameObject* frame = kit::Child(canvas, "Boards", {.size = {640, 580}, .position = {300, -20}});
     auto* border = frame->AddComponent<engine::RawImage>();
     border->raycastTarget = false;
     for (const char* name : {"border_dots", "border_stripes", "border_waves"})

@@ -49,6 +49,27 @@ void PlayAndExpire(engine::ParticleSystem* ps, engine::Component& owner) {
 
 }  // namespace
 
+engine::ParticleSystem* ThrowCountedBurst(engine::ParticleSystem* templ, engine::Component& owner,
+                                          engine::Vector3 at, float size, int& alive) {
+    if (!templ) return nullptr;
+    engine::GameObject* burst = engine::Instantiate(templ->gameObject());
+    burst->transform()->SetParent(owner.transform(), true);
+    burst->transform()->SetPosition({at.x, at.y, 0});
+    burst->transform()->SetLocalScale({size, size, size});
+    burst->SetActive(true);
+    auto* ps = burst->GetComponent<engine::ParticleSystem>();
+    if (ps) ps->Play();
+    ++alive;
+    // The counter is the owner's and so is the routine: both go together.
+    owner.StartCoroutine(
+        [](engine::Ref<engine::GameObject> go, float seconds, int& count) -> engine::Routine {
+            co_await engine::Seconds{seconds};
+            --count;
+            engine::Destroy(go);
+        }(burst, ps ? ps->duration : 0.0f, alive));
+    return ps;
+}
+
 // [SECTION] ParticleManager -----------------------------------------------------------------------------
 
 ParticleManager* ParticleManager::Instance() {

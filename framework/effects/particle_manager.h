@@ -10,6 +10,12 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
+/// A copy of `templ` under `owner`'s object at `at` (world units, z 0), scaled `size` on each axis,
+/// activated and played; `alive` counts it (one more now, one less once the system's duration is over,
+/// when the copy is destroyed by a routine of `owner`). Null, and nothing counted, without a template.
+engine::ParticleSystem* ThrowCountedBurst(engine::ParticleSystem* templ, engine::Component& owner,
+                                          engine::Vector3 at, float size, int& alive);
+
 /// One named effect of an emitter.
 struct ParticleElements {
     /// The effect's template. Copies of an inactive template are activated when emitted.

@@ -74,6 +74,7 @@ inline bool PlayScriptFrames(engine::Engine& e, const std::vector<engine::Script
     return script.Done();
 }
 
+<<<<<<< HEAD
 /// The records of `dataDir`/analytics.jsonl in order; a line that does not parse is left out.
 inline std::vector<nlohmann::json> ReadAnalytics(const std::string& dataDir) {
     std::vector<nlohmann::json> out;
@@ -112,6 +113,24 @@ inline bool InOrder(const std::vector<nlohmann::json>& records, const std::vecto
             ++next;
     }
     return next == wanted.size();
+=======
+/// As RunScript, with the run's log also written to `logFile`.
+inline int RunScript(const std::string& script, const std::string& text, const std::string& dataDir,
+                     const std::string& logFile) {
+    const ScriptHeader h = ReadScriptHeader(text);
+    if (h.frames <= 0) return -1;
+    return RunApp({"--headless", "--seed", std::to_string(h.seed), "--frames", std::to_string(h.frames),
+                   "--script", script, "--data", dataDir, "--log", logFile});
+}
+
+/// How often `needle` occurs in `text` (occurrences do not overlap).
+inline int Occurrences(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); !needle.empty() && at != std::string::npos;
+         at = text.find(needle, at + needle.size()))
+        ++n;
+    return n;
+>>>>>>> eb80a1a (The music activity: piano, xylophone and drum pages whose keys play their own clips on throw-away sources, also when a finger slides onto them; next and previous in the interstitial's completion; three tunes; the pages pop in; its round script; the wheel's layout keeps its cabins clear of the boards; bursts thrown through one shared helper)
 }
 
 }  // namespace tessel::test

@@ -12,14 +12,8 @@
 
 namespace {
 
+using tessel::test::Occurrences;
 using tessel::test::ReadFileText;
-
-int Occurrences(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
-        ++n;
-    return n;
-}
 
 TEST(WheelRound, TheScriptOpensTheLettersAndTapsTwo) {
     const std::string script = std::string(TESSEL_SOURCE_DIR) + "/tests/e2e/scripts/wheel_round.txt";
@@ -28,10 +22,7 @@ TEST(WheelRound, TheScriptOpensTheLettersAndTapsTwo) {
     ASSERT_GT(h.frames, 0) << "the script starts with \"# seed N frames F\"";
     tessel::test::TempDir d;
     const std::string log = d.path() + "/run.log";
-    ASSERT_EQ(tessel::test::RunApp({"--headless", "--seed", std::to_string(h.seed), "--frames",
-                                    std::to_string(h.frames), "--script", script, "--data", d.path(), "--log",
-                                    log}),
-              0);
+    ASSERT_EQ(tessel::test::RunScript(script, text, d.path(), log), 0);
 
     bool viewed = false;
     std::istringstream lines(ReadFileText(d.path() + "/analytics.jsonl"));
