@@ -14,10 +14,13 @@
 #include "activities/learning_wheel/roller_coaster_controller.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/net/net.h"
+#include "engine/sdk/sdk.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "framework/audio/user_settings.h"
 #include "framework/helpers/component_extensions.h"
+#include "services/remote/new_remote_services.h"
 #include "tests/support/activity_fixture.h"
 
 using engine::GameObject;
@@ -205,6 +208,42 @@ TEST_F(WheelScene, ASecondVisitStillSaysThePictures) {
     TapObject("Boards/Alphabets/Pictures/B");
     EXPECT_EQ(Played("Wheel"), (std::vector<std::string>{"B"}));
     EXPECT_EQ(SelectedIndex(), 1) << "the cabin of the earlier visit is not kept";
+}
+
+/// Online, with ads that fill at once and no buffer period: an interstitial stays on screen until closed.
+class WheelSceneWithAds : public WheelScene {
+  protected:
+    void SetUp() override {
+        WheelScene::SetUp();
+        engine::FakeWeb::SetReachable(true);
+        engine::sdk::AdsFake::SetDefault(true, 0);
+        *norv::remote::NewRemoteServices::AD_BUFFER_PERIOD = 0.0f;
+    }
+};
+
+TEST_F(WheelSceneWithAds, TheNewBoardOpensOnlyWhenTheInterstitialCloses) {
+    Open();
+    StepSeconds(1.0);
+    QuickSwipeLeft();
+    ASSERT_NE(engine::sdk::AdsFake::Showing(), nullptr) << "a turn asks for an interstitial";
+    EXPECT_EQ(OpenBoard()->ActivityName, ELearningWheelActivities::Piano) << "nothing opens behind the ad";
+    EXPECT_EQ(RollerCoasterCabin::SelectedCabin(), nullptr);
+    engine::sdk::AdsFake::CloseShowing();
+    StepFrames(3);
+    EXPECT_EQ(OpenBoard()->ActivityName, ELearningWheelActivities::Alphabets);
+    EXPECT_EQ(SelectedIndex(), 1);
+}
+
+TEST_F(WheelSceneWithAds, AnInterstitialClosedAfterLeavingChangesNothing) {
+    Open();
+    StepSeconds(1.0);
+    QuickSwipeLeft();
+    ASSERT_NE(engine::sdk::AdsFake::Showing(), nullptr);
+    Visit("MainScene", 2.0);
+    engine::sdk::AdsFake::CloseShowing();
+    StepFrames(3);
+    EXPECT_EQ(Active(), "MainScene");
+    EXPECT_EQ(*RollerCoasterController::CurrentActivity, 11) << "the board of the scene that was left";
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include "activities/music/piano_key.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/net/net.h"
 #include "engine/sdk/sdk.h"
 #include "engine/ui/ui.h"
+#include "services/remote/new_remote_services.h"
 #include "tests/support/activity_fixture.h"
 
 using engine::GameObject;
@@ -149,6 +151,38 @@ TEST_F(MusicScene, APagePopsItsKeysInOneByOneAndFoldsThemWhenHidden) {
         EXPECT_FALSE(bar->activeSelf());
         EXPECT_EQ(bar->transform()->localScale().x, 0.0f);
     }
+}
+
+TEST_F(MusicScene, ThePageChangesOnlyWhenTheInterstitialCloses) {
+    engine::FakeWeb::SetReachable(true);
+    engine::sdk::AdsFake::SetDefault(true, 0);
+    *norv::remote::NewRemoteServices::AD_BUFFER_PERIOD = 0.0f;
+    Open();
+    StepSeconds(1.0);
+    MusicActivityManager* m = Music();
+    TapObject("Next");
+    StepFrames(2);
+    ASSERT_NE(engine::sdk::AdsFake::Showing(), nullptr);
+    EXPECT_EQ(m->activityIndex, 0);
+    EXPECT_TRUE(Shown("Piano"));
+    engine::sdk::AdsFake::CloseShowing();
+    StepFrames(3);
+    EXPECT_EQ(m->activityIndex, 1);
+    EXPECT_TRUE(Shown("Xylophone"));
+}
+
+TEST_F(MusicScene, WithoutPagesNothingShowsOrChanges) {
+    AdjustScene(kScene, [] {
+        MusicActivityManager* m = engine::FindObjectOfType<MusicActivityManager>(true);
+        for (auto& page : m->musicActivities) page->SetActive(false);
+        m->musicActivities.clear();
+    });
+    Open();
+    MusicActivityManager* m = Music();
+    m->MusicSystemChanging(1);
+    EXPECT_EQ(m->activityIndex, 0);
+    EXPECT_TRUE(log.Contains("no pages"));
+    EXPECT_FALSE(Shown("Piano"));
 }
 
 }  // namespace
