@@ -196,9 +196,9 @@ void BuildPiano(engine::Transform* boards, GameObject* canvas) {
     piano->StarPrefab = star;
 
     auto switchButton = [&](const char* name, float x) {
-        GameObject* b = kit::Child(go, name, {.size = {250, 80}, .position = {x, 210}});
+        GameObject* b = kit::Child(go, name, {.size = {290, 76}, .position = {x, 210}});
         return kit::AddButton(
-            b, {.look = {.color = {0.52f, 0.2f, 1, 1}}, .label = kit::LabelDef{.fontSize = 36}});
+            b, {.look = {.color = {0.52f, 0.2f, 1, 1}}, .label = kit::LabelDef{.fontSize = 24}});
     };
     piano->SwitchKeyButton = switchButton("SwitchKey", -150);
     piano->SwitchScaleButton = switchButton("SwitchScale", 150);

@@ -214,10 +214,11 @@ TEST_F(WheelScene, ASecondVisitStillSaysThePictures) {
 class WheelSceneWithAds : public WheelScene {
   protected:
     void SetUp() override {
-        WheelScene::SetUp();
+        ActivityTest::SetUp();
         engine::FakeWeb::SetReachable(true);
         engine::sdk::AdsFake::SetDefault(true, 0);
         *norv::remote::NewRemoteServices::AD_BUFFER_PERIOD = 0.0f;
+        Launch();
     }
 };
 
