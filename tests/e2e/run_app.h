@@ -74,7 +74,6 @@ inline bool PlayScriptFrames(engine::Engine& e, const std::vector<engine::Script
     return script.Done();
 }
 
-<<<<<<< HEAD
 /// The records of `dataDir`/analytics.jsonl in order; a line that does not parse is left out.
 inline std::vector<nlohmann::json> ReadAnalytics(const std::string& dataDir) {
     std::vector<nlohmann::json> out;
@@ -113,7 +112,8 @@ inline bool InOrder(const std::vector<nlohmann::json>& records, const std::vecto
             ++next;
     }
     return next == wanted.size();
-=======
+}
+
 /// As RunScript, with the run's log also written to `logFile`.
 inline int RunScript(const std::string& script, const std::string& text, const std::string& dataDir,
                      const std::string& logFile) {
@@ -130,7 +130,6 @@ inline int Occurrences(const std::string& text, const std::string& needle) {
          at = text.find(needle, at + needle.size()))
         ++n;
     return n;
->>>>>>> eb80a1a (The music activity: piano, xylophone and drum pages whose keys play their own clips on throw-away sources, also when a finger slides onto them; next and previous in the interstitial's completion; three tunes; the pages pop in; its round script; the wheel's layout keeps its cabins clear of the boards; bursts thrown through one shared helper)
 }
 
 }  // namespace tessel::test
