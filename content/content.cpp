@@ -23,6 +23,7 @@ void RegisterContent() {
     RegisterMatchScenes();
     RegisterLearningWheelScene();
     RegisterMusicScene();
+    RegisterStoriesScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

@@ -29,6 +29,7 @@ void RegisterSoundsScenes();
 void RegisterMatchScenes();
 void RegisterLearningWheelScene();
 void RegisterMusicScene();
+void RegisterStoriesScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();
