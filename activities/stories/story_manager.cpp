@@ -8,6 +8,7 @@
 #include "activities/stories/story_ui.h"
 #include "activities/stories/story_ui_element.h"
 #include "engine/book/book.h"
+#include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
@@ -116,14 +117,7 @@ void StoryManager::PlaySwooshSound() {
 }
 
 std::vector<std::string> StoryManager::GetIndividualWords(const std::string& sentence) {
-    std::vector<std::string> out;
-    std::string::size_type from = 0;
-    for (;;) {
-        const auto at = sentence.find(' ', from);
-        out.push_back(sentence.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) return out;
-        from = at + 1;
-    }
+    return engine::Split(sentence, ' ');
 }
 
 void StoryManager::ExplicitSetBackground() {

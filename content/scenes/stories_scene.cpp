@@ -166,7 +166,7 @@ void BuildReader(GameObject* canvas, GameObject* reader, StoryUI* ui) {
 
     // Taps beside the book bring the pause control back.
     GameObject* shade = kit::Child(reader, "Shade", kit::kFill);
-    kit::AddButton(shade, {.look = {.color = Color{0.1f, 0.12f, 0.25f, 0.82f}},
+    kit::AddButton(shade, {.look = {.color = Color{0.1f, 0.12f, 0.25f, 0.9f}},
                            .target = reader,
                            .method = "ShowControls",
                            .transition = engine::Selectable::Transition::None});
@@ -184,11 +184,12 @@ void BuildReader(GameObject* canvas, GameObject* reader, StoryUI* ui) {
     ui->pageTextContainer = text;
     book->pageTextHolder = holder->transform();
     book->pageText = text;
-    // The handles of scripted turns sit on the lifted corners.
+    // The handles of scripted turns sit a little above the lifted corners, so the page folds on a slant.
+    constexpr float kLift = 110;
     GameObject* moverNext = kit::Child(bookObject, "FakeMoverNext", {.size = {10, 10}});
-    moverNext->transform()->SetLocalPosition({kBookSize.x / 2, -kBookSize.y / 2, 0});
+    moverNext->transform()->SetLocalPosition({kBookSize.x / 2, -kBookSize.y / 2 + kLift, 0});
     GameObject* moverPrev = kit::Child(bookObject, "FakeMoverPrev", {.size = {10, 10}});
-    moverPrev->transform()->SetLocalPosition({-kBookSize.x / 2, -kBookSize.y / 2, 0});
+    moverPrev->transform()->SetLocalPosition({-kBookSize.x / 2, -kBookSize.y / 2 + kLift, 0});
     ui->fakeMoverNext = moverNext->transform();
     ui->fakeMoverPrev = moverPrev->transform();
 

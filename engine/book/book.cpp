@@ -132,6 +132,7 @@ void Book::DragLeftPageToPoint(Vector3 point) {
 }
 
 void Book::BeginTurn(bool rightPage, Vector2 point) {
+    FitClip();  // over the whole right page before the text goes under it
     rightPage_ = rightPage;
     state_ = rightPage ? State::DraggingRight : State::DraggingLeft;
     if (rightPage) {
@@ -262,9 +263,18 @@ void Book::FitClip() {
     clip->SetAnchorMin({0.5f, 0.5f});
     clip->SetAnchorMax({0.5f, 0.5f});
     clip->SetPivot({0, 0.5f});
-    const float midX = (g.left + g.right) / 2, midY = (g.bottom + g.top) / 2;
+    const float midX = (g.left + g.right) / 2;
+    const float oldCentre = clip->pivot() == Vector2{0, 0.5f}
+                                ? clip->anchoredPosition().x + clip->sizeDelta().x / 2
+                                : clip->anchoredPosition().x;
     clip->SetSizeDelta({x1 - x0, g.top - g.bottom});
-    clip->SetAnchoredPosition({x0 - midX, midY - midY});
+    clip->SetAnchoredPosition({x0 - midX, 0});
+    // The text under the clip is placed from the clip's centre: it stays where it is as the clip narrows.
+    if (auto* holder = dynamic_cast<RectTransform*>(pageTextHolder.Get());
+        holder && holder->parent() == clip) {
+        const float shift = (x0 - midX + (x1 - x0) / 2) - oldCentre;
+        holder->SetAnchoredPosition(holder->anchoredPosition() - Vector2{shift, 0});
+    }
 }
 
 void Book::Draw(UIDrawContext& ctx) {

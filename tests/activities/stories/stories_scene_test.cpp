@@ -127,8 +127,13 @@ TEST_F(StoriesScene, ThreePagesTurnWithTheirCounterControlsAndBackgrounds) {
     Open(Oldest(3));
     ASSERT_EQ(Book()->bookPages.size(), 6u);
 
+    auto* holder = dynamic_cast<engine::RectTransform*>(Reader()->pageTextContainer->transform()->parent());
+    const engine::Vector3 textAt = holder->position();
     Turn(true);
     EXPECT_EQ(Counter(), "1/3");
+    EXPECT_EQ(holder->parent(), Book()->transform()) << "the sentence is back over the right page";
+    EXPECT_LT(engine::Vector3::Distance(holder->position(), textAt), 0.01f)
+        << holder->anchoredPosition().x << ", " << holder->anchoredPosition().y;
     EXPECT_TRUE(Shown(Reader()->audioOption));
     EXPECT_EQ(Sentence().find("<color"), std::string::npos)
         << "not read yet: the page-turn sound plays first";
@@ -276,7 +281,8 @@ TEST_F(StoryTiming, ResumeAfterTheLastWordReadsThePageAgainWithoutTheTurnSound) 
     Reader()->PauseStory();
     Reader()->PauseStory();
     StepFrames(2);
-    EXPECT_EQ(Sentence(), "<color=red>One</color> two three") << "from the first word at once: no page-turn delay";
+    EXPECT_EQ(Sentence(), "<color=red>One</color> two three")
+        << "from the first word at once: no page-turn delay";
     StepSeconds(0.45);
     EXPECT_EQ(Reds(Sentence()), 2);
 }

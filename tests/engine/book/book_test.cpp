@@ -76,6 +76,10 @@ TEST_F(BookView, AReleasedTurnPastTheSpineFinishesIn015sAndRaisesTheEventWithThe
     EXPECT_EQ(Holder()->parent(), book->clippingImage.Get()) << "the text turns with the page";
     EXPECT_EQ(Holder()->GetSiblingIndex(), 0);
     EXPECT_EQ(book->RightNext, book->bookPages[2]) << "under the lifted page lies the next spread's right";
+    const Vector3 textAt = Holder()->position();
+    book->UpdateBookRTLToPoint({60, -20, 0});
+    StepFrames(1);
+    EXPECT_LT(Vector3::Distance(Holder()->position(), textAt), 0.01f) << "the clip narrows, the text stays";
     book->UpdateBookRTLToPoint({-40, -50, 0});
     book->ReleasePage();
     EXPECT_EQ(book->state(), Book::State::Finishing);
