@@ -401,4 +401,39 @@ TEST_F(StoriesScene, AStoryWithAMissingPartDoesNotOpenAndTheGridStaysUsable) {
     EXPECT_TRUE(Active());
 }
 
+TEST_F(StoriesScene, TheScrollArrowsMoveTheGridWhileHeldAndTheBusHonksAndShakes) {
+    engine::ScrollRect* grid = Reader()->mainMenuScrollView.Get();
+    ASSERT_NE(grid, nullptr);
+    grid->SetHorizontalNormalizedPosition(0);
+    Reader()->ScrollMenuRight(true);
+    StepSeconds(0.5);
+    const float moved = grid->horizontalNormalizedPosition();
+    EXPECT_GT(moved, 0.0f);
+    Reader()->ScrollMenuRight(false);
+    StepSeconds(0.5);
+    EXPECT_NEAR(grid->horizontalNormalizedPosition(), moved, 0.011f) << "let go, it stops";
+    Reader()->ScrollMenuLeft(true);
+    StepSeconds(2);
+    EXPECT_FLOAT_EQ(grid->horizontalNormalizedPosition(), 0.0f);
+    Reader()->ScrollMenuLeft(false);
+
+    Reader()->BusHorn();
+    EXPECT_FALSE(Reader()->busHornOne->interactable);
+    EXPECT_FALSE(Reader()->busHornTwo->interactable);
+    StepSeconds(0.5);
+    EXPECT_NE(Reader()->bus->localRotation(), engine::Quaternion::identity()) << "shaking";
+    StepSeconds(0.6);
+    EXPECT_TRUE(Reader()->busHornOne->interactable);
+    EXPECT_TRUE(Reader()->busHornTwo->interactable);
+
+    engine::Graphic* light = Reader()->headlightButton->targetGraphic.Get();
+    ASSERT_NE(light, nullptr);
+    Reader()->HeadlightSwitch();
+    StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(light->color.a, 0.0f);
+    Reader()->HeadlightSwitch();
+    StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(light->color.a, 1.0f);
+}
+
 }  // namespace

@@ -28,10 +28,7 @@ class BookView : public tessel::test::UITest {
     void SetUp() override {
         UITest::SetUp();
         ASSERT_TRUE(RenderSystem::UseOffscreen(320, 240));
-        GameObject* camGo = GameObject::Create("Main Camera");
-        camGo->SetTag("MainCamera");
-        camGo->transform()->SetPosition({0, 0, -10});
-        camGo->AddComponent<Camera>()->backgroundColor = Color::black();
+        MakeMainCamera(Color::black());
         Canvas* canvas = MakeCanvas();
         // The book fills x 60..260, y 70..170 of the frame: pages of 100 x 100.
         RectTransform* rt = MakeRect(canvas->transform(), {200, 100});

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/input/input.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "tests/support/engine_fixture.h"
 
@@ -23,6 +24,16 @@ class UITest : public EngineTest {
         auto* c = go->AddComponent<engine::Canvas>();
         c->UpdateRootRect();
         return c;
+    }
+
+    /// The main camera at z -10, clearing to `background`: what a headless frame is drawn through.
+    static engine::Camera* MakeMainCamera(engine::Color background) {
+        engine::GameObject* go = engine::GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        go->transform()->SetPosition({0, 0, -10});
+        auto* camera = go->AddComponent<engine::Camera>();
+        camera->backgroundColor = background;
+        return camera;
     }
 
     /// A rect under `parent` with point anchors at its centre unless told otherwise.
