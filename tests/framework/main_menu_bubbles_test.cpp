@@ -13,6 +13,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/text.h"
+#include "engine/input/input.h"
 #include "engine/storage/storage.h"
 #include "engine/time/clock.h"
 #include "engine/ui/ui.h"
@@ -107,7 +108,24 @@ class MenuBubbles : public tessel::test::ActivityTest {
         }
         engine::Audio::ClearJournal();
     }
-    GameObject* Bubble(const char* name) { return GameObject::Find(name); }
+    /// The bubble `name`; when the strip holds more bubbles than the screen and this one lies outside, the
+    /// strip is scrolled first until it is well inside.
+    GameObject* Bubble(const char* name) {
+        GameObject* bubble = GameObject::Find(name);
+        GameObject* stripObject = GameObject::Find("BubbleStrip");
+        auto* strip = stripObject ? stripObject->GetComponent<engine::ScrollRect>() : nullptr;
+        for (int i = 0; bubble && strip && !WellInside(bubble) && i <= 40; ++i) {
+            strip->StopMovement();
+            strip->SetHorizontalNormalizedPosition(static_cast<float>(i) / 40.0f);
+            StepFrames(1);
+        }
+        return bubble;
+    }
+    static bool WellInside(const GameObject* go) {
+        const auto centre = engine::ScreenCenterOf(go);
+        const float width = static_cast<float>(engine::Screen::width());
+        return centre && centre->x > 0.15f * width && centre->x < 0.85f * width;
+    }
     int Voices() { return engine::Audio::CountJournal(engine::AudioEvent::Play, "Talker"); }
     int Clicks() { return tessel::test::TimesPlayed("button_click", "OtherAudioSources"); }
 };
