@@ -24,6 +24,8 @@ void RegisterContent() {
     RegisterLearningWheelScene();
     RegisterMusicScene();
     RegisterStoriesScene();
+    RegisterTracingMainScene();
+    RegisterTracingGameScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

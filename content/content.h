@@ -30,6 +30,8 @@ void RegisterMatchScenes();
 void RegisterLearningWheelScene();
 void RegisterMusicScene();
 void RegisterStoriesScene();
+void RegisterTracingMainScene();
+void RegisterTracingGameScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();

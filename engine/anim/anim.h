@@ -189,6 +189,7 @@ class Animator : public Component {
 
     void SetTrigger(std::string_view parameterName);
     void ResetTrigger(std::string_view parameterName);
+    /// On a trigger of that name it sets or clears the trigger.
     void SetBool(std::string_view parameterName, bool value);
     bool GetBool(std::string_view parameterName) const;
     void SetInteger(std::string_view parameterName, int value);

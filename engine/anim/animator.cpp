@@ -202,6 +202,13 @@ void Animator::ResetTrigger(std::string_view n) {
 }
 
 void Animator::SetBool(std::string_view n, bool value) {
+    // Scenes use one name as a trigger and as a flag: a bool write on a trigger sets or clears it.
+    EnsureBound();
+    for (Param& p : rt_.params)
+        if (p.name == n && p.type == AnimatorControllerParameterType::Trigger) {
+            p.b = value;
+            return;
+        }
     if (Param* p = FindParam(n, AnimatorControllerParameterType::Bool, "SetBool")) p->b = value;
 }
 

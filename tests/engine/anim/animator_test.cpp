@@ -59,6 +59,19 @@ TEST_F(AnimatorMachine, ParameterChangesActAtTheNextUpdate) {
          {Mode::If, "p"},
          [](auto& a) { a.SetBool("p", true); },
          true},
+        {"bool write on a trigger",
+         [](auto& c) { c.AddTrigger("p"); },
+         {Mode::If, "p"},
+         [](auto& a) { a.SetBool("p", true); },
+         true},
+        {"bool clear on a set trigger",
+         [](auto& c) { c.AddTrigger("p"); },
+         {Mode::If, "p"},
+         [](auto& a) {
+             a.SetTrigger("p");
+             a.SetBool("p", false);
+         },
+         false},
         {"bool false",
          [](auto& c) { c.AddBool("p", true); },
          {Mode::IfNot, "p"},
@@ -299,7 +312,7 @@ TEST_F(AnimatorMachine, UnknownNamesAreLoggedOncePerNameAndChangeNothing) {
         {[&] { animator->SetTrigger("nope"); }, "parameter 'nope' does not exist"},
         {[&] { EXPECT_FALSE(animator->GetBool("missing")); }, "parameter 'missing' does not exist"},
         {[&] { EXPECT_EQ(animator->GetInteger("count"), 0); }, "parameter 'count' does not exist"},
-        {[&] { animator->SetBool("t", true); }, "SetBool on parameter 't', which is a Trigger"},
+        {[&] { animator->SetInteger("t", 1); }, "SetInteger on parameter 't', which is a Trigger"},
         {[&] { animator->Play("Nowhere"); }, "state 'Nowhere' does not exist"},
         {[&] { EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(2).name, ""); }, "only layer 0 exists, not 2"},
     };
