@@ -6,6 +6,7 @@
 #include "activities/tracing/pencil.h"
 #include "activities/tracing/shapes_manager.h"
 #include "activities/tracing/shapes_table.h"
+#include "activities/tracing/template_components.h"
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
 #include "framework/helpers/message_table.h"
@@ -134,6 +135,13 @@ void UIEvents::ResetConfirmNo() {
 
 void UIEvents::ResetGame() {
     DataManager::ResetGame();
+}
+
+void UIEvents::PointerButtonEvent(Pointer* pointer) {
+    auto* slider = dynamic_cast<ScrollSlider*>(scrollSlider.Get());
+    if (!pointer || !slider) return;
+    slider->currentGroupIndex = pointer->index;
+    slider->GoToCurrentGroup();
 }
 
 void DataManager::ResetGame() {

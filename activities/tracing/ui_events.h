@@ -9,6 +9,7 @@ namespace Tessel::Tracing {
 
 class GameManager;
 class Pencil;
+class Pointer;
 class TableShape;
 
 class UIEvents : public engine::Component {
@@ -44,6 +45,10 @@ class UIEvents : public engine::Component {
     void ResetConfirmNo();
     /// Deletes every key of the preference store. Bound to nothing.
     static void ResetGame();
+    /// The pager shows the pointer's group.
+    void PointerButtonEvent(Pointer* pointer);
+    /// The pager of a template scene; may be unset.
+    engine::Ref<engine::Component> scrollSlider;
 
     bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override;
 
@@ -56,6 +61,10 @@ class DataManager {
   public:
     /// Deletes every key: check values, counters, settings and first-run flags.
     static void ResetGame();
+    /// The pager shows the pointer's group.
+    void PointerButtonEvent(Pointer* pointer);
+    /// The pager of a template scene; may be unset.
+    engine::Ref<engine::Component> scrollSlider;
 };
 
 }  // namespace Tessel::Tracing

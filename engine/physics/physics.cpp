@@ -217,7 +217,10 @@ struct PhysicsAccess {
         return rb->isActiveAndEnabled() ? rb : nullptr;
     }
 
-    static bool WantsWorld(const Collider2D* c) { return c->gameObject() && c->isActiveAndEnabled(); }
+    // A template's prototype is never hit: only its copies are in the world.
+    static bool WantsWorld(const Collider2D* c) {
+        return c->gameObject() && c->isActiveAndEnabled() && !c->gameObject()->isPrototype();
+    }
 
     // Leaves the world; the overlaps it had end. Exit notices go to `deferred` when given, else out now.
     static void Leave(Collider2D* c, bool notify, std::vector<Notice>* deferred) {

@@ -240,7 +240,8 @@ Glyph LayOut(char c, const std::vector<Stroke>& strokes, const Options& o) {
                 l.clockwise = s.clockwise;
                 l.completeOffset = 0.85 * s.sweep / 360;
                 // Ring pieces over the sweep and a finger's width beyond both ends.
-                const double inner = std::max(0.0, r - reach), outer = r + reach;
+                // A ring too thin inside becomes a fan from the centre (slivers make no colliders).
+                const double inner = r - reach > 8 ? r - reach : 0, outer = r + reach;
                 const double extra = Deg(reach / r), sign = s.clockwise ? -1 : 1;
                 const double from = FromAngle(s.from) - sign * extra;
                 const double total = std::min(360.0, s.sweep + 2 * extra);

@@ -6,6 +6,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "engine/scene/scene.h"
 #include "tests/support/engine_fixture.h"
 
 using namespace engine;
@@ -291,6 +292,22 @@ TEST_F(Colliders, OnlyEnabledCollidersOnActiveObjectsAreInTheWorld) {
         EXPECT_EQ(HitName({0, 0}), "box");
         DestroyImmediate(parent);
     }
+}
+
+TEST_F(Colliders, ATemplatesPrototypeIsNeverHitOnlyItsCopies) {
+    Templates::Register("Test/colliding", [] {
+        GameObject* go = GameObject::Create("proto");
+        go->AddComponent<BoxCollider2D>()->size = {4, 4};
+        return go;
+    });
+    GameObject* proto = Templates::Get("Test/colliding");
+    ASSERT_NE(proto, nullptr);
+    EXPECT_EQ(HitName({0, 0}), "none");
+    EXPECT_EQ(Physics2D::colliderCount(), 0);
+    GameObject* copy = Instantiate(proto);
+    copy->SetActive(true);
+    copy->SetName("copy");
+    EXPECT_EQ(HitName({0, 0}), "copy");
 }
 
 TEST_F(Colliders, ADestroyedColliderLeavesAtTheDestroyStep) {
