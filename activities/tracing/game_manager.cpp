@@ -459,8 +459,10 @@ void GameManager::PlayEffect(const engine::AudioClipPtr& clip) {
 }
 
 void GameManager::SetHandVisible(bool on) {
-    if (engine::Transform* h = hand.Get())
-        if (auto* sprite = h->gameObject()->GetComponent<engine::SpriteRenderer>()) sprite->SetEnabled(on);
+    engine::Transform* h = hand.Get();
+    if (!h) return;
+    if (auto* sprite = h->gameObject()->GetComponent<engine::SpriteRenderer>()) sprite->SetEnabled(on);
+    if (auto* picture = h->gameObject()->GetComponent<engine::Graphic>()) picture->SetEnabled(on);
 }
 
 void GameManager::PlayBright() {

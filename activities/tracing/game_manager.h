@@ -32,7 +32,7 @@ class GameManager : public engine::Component {
     engine::Ref<engine::Transform> shapeParent;
     engine::Ref<engine::Image> appreciationImage;
     engine::Ref<engine::GameObject> appreciationParticleSystem;
-    engine::Ref<engine::Transform> hand;          ///< the pencil cursor (with a sprite renderer)
+    engine::Ref<engine::Transform> hand;          ///< the pencil cursor (a sprite renderer or a picture)
     engine::Ref<engine::Transform> brightEffect;  ///< with a particle system
     engine::AudioClipPtr completedSFX, correctSFX, wrongSFX, lockedSFX;
     engine::Ref<engine::AudioSource> effectsAudioSource;

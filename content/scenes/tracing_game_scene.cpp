@@ -68,6 +68,35 @@ std::shared_ptr<engine::AnimatorController> PencilController() {
     return controller;
 }
 
+struct SparksDef {
+    bool loop = true;
+    float duration = 1.0f;
+    int burst = 20;
+    float rate = 40;
+    float lifetime = 1.2f;
+    float speed = 3.0f;
+    float size = 0.22f;
+    Color color{1.0f, 0.8f, 0.15f, 1};
+    int sortingOrder = 0;
+    bool playOnAwake = false;
+};
+
+/// A burst of sparks spread all round.
+void Sparks(GameObject* go, const SparksDef& def) {
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->loop = def.loop;
+    ps->duration = def.duration;
+    ps->burstCount = def.burst;
+    ps->rateOverTime = def.rate;
+    ps->startLifetime = def.lifetime;
+    ps->startSpeed = def.speed;
+    ps->startSize = def.size;
+    ps->startColor = def.color;
+    ps->shapeAngle = 180;
+    ps->playOnAwake = def.playOnAwake;
+    ps->sortingOrder = def.sortingOrder;
+}
+
 GameObject* Button(engine::Transform* parent, const char* name, const kit::RectDef& rect,
                    const kit::ButtonDef& def) {
     GameObject* go = kit::Child(parent, name, rect);
@@ -114,25 +143,20 @@ void BuildTracingGameScene() {
     GameObject* shapeParent = kit::Child(world, "ShapeParent", {.size = {kPaper.x * 100, kPaper.y * 100}});
     shapeParent->transform()->SetLocalScale({kLetterScale, kLetterScale, 1});
 
-    GameObject* hand = GameObject::Create("Hand");
-    auto* handSprite = hand->AddComponent<engine::SpriteRenderer>();
-    handSprite->sprite = engine::Resources::Load<engine::Sprite>("Tracing/crayon");
-    handSprite->sortingOrder = 20;
-    handSprite->SetEnabled(false);
-    hand->transform()->SetLocalScale({1.2f, 1.2f, 1});
+    // The crayon under the finger, its tip at the pointer; on the letter's canvas so it draws over it.
+    GameObject* hand = kit::Child(world, "Hand", {.pivot = {0.1f, 0.1f}, .size = {110, 110}});
+    kit::AddPicture(hand, {.sprite = "Tracing/crayon", .raycastTarget = false, .preserveAspect = true})
+        ->SetEnabled(false);
     GameObject* bright = GameObject::Create("BrightEffect");
-    auto* sparks = bright->AddComponent<engine::ParticleSystem>();
-    sparks->loop = false;
-    sparks->duration = 0.3f;
-    sparks->burstCount = 10;
-    sparks->rateOverTime = 0;
-    sparks->startLifetime = 0.4f;
-    sparks->startSpeed = 1.5f;
-    sparks->startSize = 0.12f;
-    sparks->startColor = Color{1, 0.9f, 0.4f, 1};
-    sparks->shapeAngle = 180;
-    sparks->playOnAwake = false;
-    sparks->sortingOrder = 19;
+    Sparks(bright, {.loop = false,
+                    .duration = 0.3f,
+                    .burst = 10,
+                    .rate = 0,
+                    .lifetime = 0.4f,
+                    .speed = 1.5f,
+                    .size = 0.12f,
+                    .color = {1, 0.9f, 0.4f, 1},
+                    .sortingOrder = 19});
 
     GameObject* canvas = kit::MakeCanvas({.sortingOrder = 10});
     engine::Transform* ui = canvas->transform();
@@ -196,15 +220,7 @@ void BuildTracingGameScene() {
         {.sprite = "Math/appreciation", .missing = Color{1, 0.84f, 0.31f, 1}, .raycastTarget = false});
     praise->transform()->SetLocalScale({0, 0, 1});
     GameObject* effect = GameObject::Create("AppreciationEffect");
-    auto* ps = effect->AddComponent<engine::ParticleSystem>();
-    ps->duration = 1.0f;
-    ps->startLifetime = 1.2f;
-    ps->startSpeed = 3.0f;
-    ps->startSize = 0.22f;
-    ps->startColor = Color{1.0f, 0.8f, 0.15f, 1};
-    ps->rateOverTime = 40;
-    ps->burstCount = 20;
-    ps->shapeAngle = 180;
+    Sparks(effect, {.playOnAwake = true});
     effect->SetActive(false);
     game->appreciationParticleSystem = effect;
 
