@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
+#include "engine/render/render.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -84,6 +85,37 @@ TEST_F(TutorialHints, WithoutARegistryAHintShowsEveryTime) {
         EXPECT_FALSE(pointer->helperTransform->gameObject()->activeSelf());
     }
     EXPECT_EQ(pointer->id, "tap");
+}
+
+TEST_F(TutorialHints, AWorldPointerSitsInFrontOfTheCameraAndANewOneTakesTheOldOnesHintAway) {
+    HelperManager* m = MakeRegistry();
+    engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>();
+    auto make = [](const char* name) {
+        auto* helper = engine::GameObject::Create(name)->AddComponent<Helper3D>();
+        engine::GameObject* pointer = engine::GameObject::Create(std::string(name) + "Hand");
+        pointer->SetActive(false);
+        helper->helperObj = pointer->transform();
+        return helper;
+    };
+    Helper3D* second = make("Second");
+    Helper3D* first = make("First");  // registered by its wake-up step
+    first->ShowHelper("drag", {1, 2, 0}, {3, 2, 0}, 0.5f);
+    engine::Transform* hand = first->helperObj.Get();
+    EXPECT_TRUE(hand->gameObject()->activeSelf());
+    EXPECT_EQ(hand->position(), (engine::Vector3{1, 2, -8}));
+    EXPECT_EQ(hand->localScale(), (engine::Vector3{0.5f, 0.5f, 0.5f}));
+    StepSeconds(0.75);
+    EXPECT_NEAR(hand->position().x, 2, 0.5f) << "on its way to the end";
+    ASSERT_EQ(m->ActiveHelpers.size(), 1u);
+
+    Helper3D::SetInstance(second);
+    EXPECT_EQ(Helper3D::Instance(), second);
+    EXPECT_TRUE(m->ActiveHelpers.empty());
+    EXPECT_FALSE(hand->gameObject()->activeSelf());
+    EXPECT_FALSE(m->IsHelperShown("drag")) << "taken away, not shown";
 }
 
 }  // namespace

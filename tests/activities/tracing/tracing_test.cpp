@@ -14,6 +14,7 @@
 #include "activities/tracing/shapes_manager.h"
 #include "activities/tracing/shapes_table.h"
 #include "activities/tracing/tracing_multiton.h"
+#include "activities/tracing/ui_events.h"
 #include "engine/audio/audio.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
@@ -384,6 +385,26 @@ TEST_F(Tracing, AGameWithoutAnAlbumChoiceLogsAndShowsNoLetter) {
     Game()->NextShape();  // nothing to go to: the locked sound, no crash
     StepFrames(2);
     EXPECT_EQ(Active(), "Game");
+}
+
+TEST_F(Tracing, TheButtonHandlersDoNothingWithoutATracingSceneOrAValidEntry) {
+    Launch();
+    Visit("TracingMain");
+    UIEvents* events = UIEvents::instance->Get();
+    ASSERT_NE(events, nullptr);
+    events->NextClickEvent();
+    events->PreviousClickEvent();
+    events->ResetShape();
+    events->OpenResetDialog();
+    events->PencilClickEvent(nullptr);
+    events->ResetConfirmDialogEvent(nullptr);
+    auto* table = engine::FindObjectOfType<ShapesTable>();
+    TableShape* entry = table->lowerShapes.front().Get();
+    entry->ID = -1;  // a name without a number
+    UIEvents::AlbumShapeEvent(entry);
+    UIEvents::AlbumShapeEvent(nullptr);
+    StepSeconds(1.5);
+    EXPECT_EQ(Active(), "TracingMain");
 }
 
 }  // namespace
