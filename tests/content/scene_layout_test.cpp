@@ -71,6 +71,8 @@ class SceneLayout : public tessel::test::ActivityTest {
             if (s->GetComponentInParent<engine::ScrollRect>()) continue;
             const Rect r = ScreenRectOf(s->gameObject());
             if (!r.Overlaps(screen)) continue;
+            // A strip that scrolls may show a bubble cut by the screen's edge.
+            if (s->gameObject()->GetComponentInParent<engine::ScrollRect>()) continue;
             ++seen;
             EXPECT_TRUE(Inside(r, screen))
                 << where << ": " << s->gameObject()->name() << " at " << Describe(r);
