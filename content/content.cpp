@@ -26,6 +26,7 @@ void RegisterContent() {
     RegisterStoriesScene();
     RegisterTracingMainScene();
     RegisterTracingGameScene();
+    RegisterBalloonScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

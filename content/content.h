@@ -32,6 +32,7 @@ void RegisterMusicScene();
 void RegisterStoriesScene();
 void RegisterTracingMainScene();
 void RegisterTracingGameScene();
+void RegisterBalloonScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();
