@@ -79,8 +79,8 @@ void FillAnswers(BalloonManager* m) {
 
 GameObject* BuildBalloonTemplate(engine::Transform* parent) {
     GameObject* go = kit::Child(parent, "Balloon", {.size = kBalloonSize});
-    GameObject* string =
-        kit::Child(go, "String", {.anchor = {0.5f, 0}, .pivot = {0.5f, 1}, .size = {30, 90}});
+    GameObject* string = kit::Child(
+        go, "String", {.anchor = {0.5f, 0}, .pivot = {0.5f, 1}, .size = {30, 90}, .position = {0, 12}});
     kit::AddPicture(string, {.sprite = "Balloons/string", .raycastTarget = false});
     engine::Image* face = kit::AddPicture(
         go, {.sprite = "Balloons/balloon", .missing = Color{0.9f, 0.9f, 0.9f, 1}, .alphaHitThreshold = 0.1f});
