@@ -39,7 +39,7 @@ constexpr const char* kOpening =
     "# key goes home. The taps are where the seed sends the right balloons: written by the disabled test\n"
     "# BalloonsEndToEnd.DISABLED_WriteTheScript, which is to be run again when the opening changes.\n"
     "at 1.6 tap-object TutorialPanel/Card/CloseButton\n"
-    "# at 3.0 drag-to-object BubbleStrip/Content/Balloons\n"
+    "at 3.0 drag-to-object BubbleStrip/Content/Balloons\n"
     "at 4.8 tap-object BubbleStrip/Content/Balloons\n"
     "at 7.0 tap-object MenuArea/Colors\n";
 
