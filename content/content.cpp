@@ -27,6 +27,7 @@ void RegisterContent() {
     RegisterTracingMainScene();
     RegisterTracingGameScene();
     RegisterBalloonScene();
+    RegisterClassroomScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

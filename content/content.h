@@ -33,6 +33,7 @@ void RegisterStoriesScene();
 void RegisterTracingMainScene();
 void RegisterTracingGameScene();
 void RegisterBalloonScene();
+void RegisterClassroomScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();
