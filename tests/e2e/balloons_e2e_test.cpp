@@ -96,30 +96,6 @@ Balloon* RightBalloonOnScreen(BalloonManager* game, engine::Vector2& at) {
     return nullptr;
 }
 
-std::vector<nlohmann::json> Jsonl(const std::string& path) {
-    std::vector<nlohmann::json> out;
-    std::istringstream lines(tessel::test::ReadFileText(path));
-    for (std::string line; std::getline(lines, line);)
-        out.push_back(nlohmann::json::parse(line, nullptr, false));
-    return out;
-}
-
-bool Logged(const std::vector<nlohmann::json>& events, const std::string& name, const std::string& param,
-            const std::string& value) {
-    for (const auto& j : events)
-        if (j.is_object() && j.value("name", "") == name && j.value("param", "") == param &&
-            j.value("value", "") == value)
-            return true;
-    return false;
-}
-
-int Count(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
-        ++n;
-    return n;
-}
-
 TEST(BalloonsEndToEnd, TheAppRunPopsEveryColourRightAndGoesHome) {
     const std::string text = tessel::test::ReadFileText(kScript);
     const tessel::test::ScriptHeader header = tessel::test::ReadScriptHeader(text);
@@ -131,12 +107,12 @@ TEST(BalloonsEndToEnd, TheAppRunPopsEveryColourRightAndGoesHome) {
                                     "--log", logFile}),
               0);
     const std::string log = tessel::test::ReadFileText(logFile);
-    EXPECT_EQ(Count(log, "Correct answer"), 30) << "five right pops for each of six colours";
-    EXPECT_EQ(Count(log, "Incorrect answer"), 0);
+    EXPECT_EQ(tessel::test::Count(log, "Correct answer"), 30) << "five right pops for each of six colours";
+    EXPECT_EQ(tessel::test::Count(log, "Incorrect answer"), 0);
 
-    const std::vector<nlohmann::json> events = Jsonl(d.path() + "/analytics.jsonl");
-    EXPECT_TRUE(Logged(events, "screen_view", "selected", "balloon_popping"));
-    EXPECT_TRUE(Logged(events, "balloon_popping", "selected", "color"));
+    const std::vector<nlohmann::json> events = tessel::test::Jsonl(d.path() + "/analytics.jsonl");
+    EXPECT_TRUE(tessel::test::Logged(events, "screen_view", "selected", "balloon_popping"));
+    EXPECT_TRUE(tessel::test::Logged(events, "balloon_popping", "selected", "color"));
 
     const auto prefs =
         nlohmann::json::parse(tessel::test::ReadFileText(d.path() + "/prefs.json"), nullptr, false);

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the built tessel-world with arguments, output discarded (or stderr kept), and answers its exit code.
 // Runs are offline: tests never reach the real network. Also reads the first line of a committed round
-// script.
+// script, and reads what a run left: JSON-lines records and counts of log lines.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/input/input.h"
 #include "engine/time/time.h"
+#include "tests/support/files.h"
 
 extern char** environ;
 
@@ -128,6 +130,33 @@ inline int Occurrences(const std::string& text, const std::string& needle) {
     int n = 0;
     for (size_t at = text.find(needle); !needle.empty() && at != std::string::npos;
          at = text.find(needle, at + needle.size()))
+        ++n;
+    return n;
+}
+
+/// The records of a JSON-lines file (analytics.jsonl), one per line; a bad line is a discarded value.
+inline std::vector<nlohmann::json> Jsonl(const std::string& path) {
+    std::vector<nlohmann::json> out;
+    std::istringstream lines(tessel::test::ReadFileText(path));
+    for (std::string line; std::getline(lines, line);)
+        out.push_back(nlohmann::json::parse(line, nullptr, false));
+    return out;
+}
+
+/// Some record has this name, parameter and value (an analytics event or screen view).
+inline bool Logged(const std::vector<nlohmann::json>& events, const std::string& name,
+                   const std::string& param, const std::string& value) {
+    for (const auto& j : events)
+        if (j.is_object() && j.value("name", "") == name && j.value("param", "") == param &&
+            j.value("value", "") == value)
+            return true;
+    return false;
+}
+
+/// How often `needle` occurs in `text`.
+inline int Count(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
         ++n;
     return n;
 }
