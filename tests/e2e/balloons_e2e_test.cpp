@@ -97,25 +97,19 @@ Balloon* RightBalloonOnScreen(BalloonManager* game, engine::Vector2& at) {
 }
 
 TEST(BalloonsEndToEnd, TheAppRunPopsEveryColourRightAndGoesHome) {
-    const std::string text = tessel::test::ReadFileText(kScript);
-    const tessel::test::ScriptHeader header = tessel::test::ReadScriptHeader(text);
-    ASSERT_GT(header.frames, 0) << "the script starts with \"# seed N frames F\"";
-    tessel::test::TempDir d;
-    const std::string logFile = d.path() + "/run.log";
-    ASSERT_EQ(tessel::test::RunApp({"--headless", "--seed", std::to_string(header.seed), "--frames",
-                                    std::to_string(header.frames), "--script", kScript, "--data", d.path(),
-                                    "--log", logFile}),
-              0);
-    const std::string log = tessel::test::ReadFileText(logFile);
+    const tessel::test::ScriptRun run(kScript);
+    ASSERT_GT(run.header.frames, 0) << "the script starts with \"# seed N frames F\"";
+    ASSERT_EQ(run.exitCode, 0);
+    const std::string& log = run.log;
     EXPECT_EQ(tessel::test::Count(log, "Correct answer"), 30) << "five right pops for each of six colours";
     EXPECT_EQ(tessel::test::Count(log, "Incorrect answer"), 0);
 
-    const std::vector<nlohmann::json> events = tessel::test::Jsonl(d.path() + "/analytics.jsonl");
+    const std::vector<nlohmann::json> events = tessel::test::Jsonl(run.data.path() + "/analytics.jsonl");
     EXPECT_TRUE(tessel::test::Logged(events, "screen_view", "selected", "balloon_popping"));
     EXPECT_TRUE(tessel::test::Logged(events, "balloon_popping", "selected", "color"));
 
     const auto prefs =
-        nlohmann::json::parse(tessel::test::ReadFileText(d.path() + "/prefs.json"), nullptr, false);
+        nlohmann::json::parse(tessel::test::ReadFileText(run.data.path() + "/prefs.json"), nullptr, false);
     ASSERT_TRUE(prefs.is_object());
     EXPECT_EQ(prefs["ints"].value("BalloonPopping", -1), 2);
 }

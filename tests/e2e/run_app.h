@@ -56,12 +56,26 @@ inline ScriptHeader ReadScriptHeader(const std::string& text) {
 }
 
 /// Plays a round script through `tessel-world --headless` on the data folder, with the seed and the
-/// frame count its first line names; the exit code, or -1 when the script has no such line.
-inline int RunScript(const std::string& script, const std::string& text, const std::string& dataDir) {
+/// frame count its first line names, writing the log to `logFile` when given; the exit code, or -1 when
+/// the script has no such line.
+inline int RunScript(const std::string& script, const std::string& text, const std::string& dataDir,
+                     const std::string& logFile = {}) {
     const ScriptHeader h = ReadScriptHeader(text);
     if (h.frames <= 0) return -1;
-    return RunApp({"--headless", "--seed", std::to_string(h.seed), "--frames", std::to_string(h.frames),
-                   "--script", script, "--data", dataDir});
+    std::vector<std::string> args{"--headless",
+                                  "--seed",
+                                  std::to_string(h.seed),
+                                  "--frames",
+                                  std::to_string(h.frames),
+                                  "--script",
+                                  script,
+                                  "--data",
+                                  dataDir};
+    if (!logFile.empty()) {
+        args.push_back("--log");
+        args.push_back(logFile);
+    }
+    return RunApp(args);
 }
 
 /// Feeds a parsed round script to the running engine over `frames` frames of 1/60 s, as `tessel-world
@@ -133,6 +147,22 @@ inline int Occurrences(const std::string& text, const std::string& needle) {
         ++n;
     return n;
 }
+
+/// A committed round script played once from a fresh data folder, with the log written there: what the
+/// run left.
+struct ScriptRun {
+    explicit ScriptRun(const std::string& script)
+        : text(ReadFileText(script)), header(ReadScriptHeader(text)) {
+        const std::string logFile = data.path() + "/run.log";
+        exitCode = RunScript(script, text, data.path(), logFile);
+        log = ReadFileText(logFile);
+    }
+    TempDir data;
+    std::string text;
+    ScriptHeader header;
+    int exitCode = -1;
+    std::string log;
+};
 
 /// The records of a JSON-lines file (analytics.jsonl), one per line; a bad line is a discarded value.
 inline std::vector<nlohmann::json> Jsonl(const std::string& path) {
