@@ -350,9 +350,11 @@ TEST_F(BalloonScene, AWinPopupClosingAfterAnotherSetOpenedLeavesThatGameAlone) {
 TEST_F(BalloonScene, ASetOpenedSoonAfterLeavingOneSpawnsAtOneRate) {
     Open("Colors");
     StepSeconds(0.3);
-    Back();
-    StepSeconds(0.1);
-    Open("Colors");
+    // Left and opened again while the first game's routine still waits for its next balloon.
+    Menu()->OnBackButtonClicked();
+    Game()->InitGame(ItemType::COLOR);
+    Menu()->menuArea->SetActive(false);
+    Menu()->gameArea->SetActive(true);
     StepSeconds(9.5);
     // One balloon every 0.5 to 1 s: at most 20 in 10 s, none risen yet.
     EXPECT_LE(InFlight(), 20);
