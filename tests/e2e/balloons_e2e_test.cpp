@@ -39,9 +39,9 @@ constexpr const char* kOpening =
     "# key goes home. The taps are where the seed sends the right balloons: written by the disabled test\n"
     "# BalloonsEndToEnd.DISABLED_WriteTheScript, which is to be run again when the opening changes.\n"
     "at 1.6 tap-object TutorialPanel/Card/CloseButton\n"
-    "at 3.0 drag-to-object BubbleStrip/Content/Balloons\n"
-    "at 4.8 tap-object BubbleStrip/Content/Balloons\n"
-    "at 7.0 tap-object MenuArea/Colors\n";
+    "at 4.0 drag-to-object BubbleStrip/Content/Balloons\n"
+    "at 5.6 tap-object BubbleStrip/Content/Balloons\n"
+    "at 7.8 tap-object MenuArea/Colors\n";
 
 /// The app as `tessel-world --headless --offline --seed N` runs it, stepped here frame by frame.
 class AppInProcess {
@@ -130,7 +130,7 @@ TEST(BalloonsEndToEnd, DISABLED_WriteTheScript) {
         const double next = AppInProcess::Next();
         BalloonManager* game = engine::FindObjectOfType<BalloonManager>();
         engine::GameObject* area = engine::GameObject::Find("GameArea");
-        if (game && area && pops < 30 && next - lastTap >= 1.0 && next > 8.0) {
+        if (game && area && pops < 30 && next - lastTap >= 1.0 && next > 8.8) {
             engine::Vector2 at;
             if (RightBalloonOnScreen(game, at)) {
                 // Written with three decimals, no later than the coming frame's time.
