@@ -130,15 +130,6 @@ inline bool InOrder(const std::vector<nlohmann::json>& records, const std::vecto
     return next == wanted.size();
 }
 
-/// As RunScript, with the run's log also written to `logFile`.
-inline int RunScript(const std::string& script, const std::string& text, const std::string& dataDir,
-                     const std::string& logFile) {
-    const ScriptHeader h = ReadScriptHeader(text);
-    if (h.frames <= 0) return -1;
-    return RunApp({"--headless", "--seed", std::to_string(h.seed), "--frames", std::to_string(h.frames),
-                   "--script", script, "--data", dataDir, "--log", logFile});
-}
-
 /// How often `needle` occurs in `text` (occurrences do not overlap).
 inline int Occurrences(const std::string& text, const std::string& needle) {
     int n = 0;
@@ -185,10 +176,7 @@ inline bool Logged(const std::vector<nlohmann::json>& events, const std::string&
 
 /// How often `needle` occurs in `text`.
 inline int Count(const std::string& text, const std::string& needle) {
-    int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
-        ++n;
-    return n;
+    return Occurrences(text, needle);
 }
 
 }  // namespace tessel::test
