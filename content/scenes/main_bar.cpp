@@ -9,6 +9,7 @@
 #include "engine/anim/anim.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
+#include "framework/ambient/icon_animator.h"
 #include "framework/main_menu/main_button.h"
 #include "progress/report/player_profile_ui.h"
 
@@ -131,6 +132,37 @@ GameObject* BuildMenuBar(GameObject* canvas) {
     testAd->SetActive(false);
     main->TestAdButton = testAd;
     return bar;
+}
+
+void BuildMenuIcons(GameObject* animator) {
+    static const char* const kIcons[] = {"chick", "plant", "moon"};
+    float x = 700;
+    for (const char* name : kIcons) {
+        GameObject* go = kit::Child(animator, std::string("Icon_") + name,
+                                    {.anchor = {0, 0}, .size = {90, 90}, .position = {x, kBarY}});
+        x += 130;
+        engine::Image* face = kit::AddPicture(go, {.sprite = std::string("Menu/icon_") + name + "_0",
+                                                   .raycastTarget = false,
+                                                   .preserveAspect = true});
+        go->transform()->SetLocalScale({0, 0, 1});
+        auto* icon = go->AddComponent<IconAnimator>();
+        icon->thumbnailImage = face;
+        for (int i = 0; i < 3; ++i)
+            icon->mediaAnimationSprites.push_back(engine::Resources::Load<engine::Sprite>(
+                std::string("Menu/icon_") + name + "_" + std::to_string(i)));
+        GameObject* sparkle = kit::Child(go, "Sparkle");
+        auto* burst = sparkle->AddComponent<engine::ParticleSystem>();
+        burst->loop = false;
+        burst->playOnAwake = false;
+        burst->duration = 0.6f;
+        burst->burstCount = 10;
+        burst->rateOverTime = 0;
+        burst->startLifetime = 0.6f;
+        burst->startSpeed = 120;
+        burst->startSize = 12;
+        burst->startColor = Color{1, 0.92f, 0.4f, 1};
+        burst->shapeAngle = 180;
+    }
 }
 
 void BuildProfilePopup(GameObject* canvas, GameObject* bar) {

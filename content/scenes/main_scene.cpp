@@ -264,7 +264,9 @@ void BuildMainScene() {
         kit::Child(canvas, "Title", {.anchor = {0.5f, 1}, .size = {800, 120}, .position = {0, -75}});
     kit::AddLabel(title, {.text = "Tessel World", .fontSize = 80});
 
-    GameObject* animatorGo = GameObject::Create("MainSceneAnimator");
+    // The animator's children are the menu icons it pops in.
+    GameObject* animatorGo = kit::Child(canvas, "MainSceneAnimator", kit::kFill);
+    BuildMenuIcons(animatorGo);
     auto* animator = animatorGo->AddComponent<MainSceneAnimator>();
     engine::ScrollRect* scroll = BuildStrip(canvas, animator);
     animator->scrollRect = scroll;

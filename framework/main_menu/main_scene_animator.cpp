@@ -5,6 +5,8 @@
 
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
+#include "engine/tween/tween.h"
+#include "framework/ambient/icon_animator.h"
 #include "framework/audio/other_audio_sources.h"
 #include "framework/audio/user_settings.h"
 #include "framework/hooks.h"
@@ -72,9 +74,30 @@ void MainSceneAnimator::Start() {
     if (AppHooks::ScreenView) AppHooks::ScreenView("screen_view", "selected", "main_scene");
     engine::Debug::Log("calling SetBannerActive(false) --- MainSceneAnimation-40");
     if (*count > 1 && AppHooks::HideBanner) AppHooks::HideBanner();
+    StartMenuItemAnim();
+}
+
+void MainSceneAnimator::StartMenuItemAnim() {
+    menuItems.clear();
+    for (IconAnimator* icon : GetComponentsInChildren<IconAnimator>()) menuItems.emplace_back(icon);
+    StartCoroutine(PopIcons(), "PopIcons");
+}
+
+engine::Routine MainSceneAnimator::PopIcons() {
+    for (size_t i = 0; i < menuItems.size(); ++i) {
+        IconAnimator* icon = menuItems[i].Get();
+        if (!icon) continue;
+        engine::Transform* t = icon->transform();
+        engine::Tweens::Scale(t, 1.0f, 0.3f);
+        co_await engine::Seconds{0.5f};
+        if (IconAnimator* still = menuItems[i].Get())
+            if (auto* burst = still->GetComponentInChildren<engine::ParticleSystem>()) burst->Play();
+    }
 }
 
 void MainSceneAnimator::OnDisable() {
+    for (const engine::Ref<IconAnimator>& icon : menuItems)
+        if (IconAnimator* i = icon.Get()) engine::Tweens::Kill(i->transform(), false);
     isPromoShow = false;
 }
 

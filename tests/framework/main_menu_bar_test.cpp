@@ -165,6 +165,32 @@ TEST_F(MenuStart, TheBarOpensTheTownAndTheRewardBook) {
     EXPECT_FALSE(engine::GameObject::Find("RateUsButton"));
 }
 
+TEST_F(MenuStart, IconsPopInOneAfterAnotherAndADisableStopsThemWhereTheyAre) {
+    auto scale = [](const char* name) {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        return go ? go->transform()->localScale().x : -1.0f;
+    };
+    // A fresh load: the frame its icons are new, all at scale 0 but the first, which starts growing.
+    Visit("MainScene", 0);
+    for (int i = 0; i < 120 && scale("Icon_plant") != 0; ++i) StepFrames(1);
+    ASSERT_EQ(scale("Icon_plant"), 0);
+    EXPECT_LT(scale("Icon_chick"), 0.2f);
+    StepSeconds(0.35);
+    EXPECT_FLOAT_EQ(scale("Icon_chick"), 1);
+    EXPECT_EQ(scale("Icon_plant"), 0) << "the next icon waits 0.2 s after the last one's tween";
+    StepSeconds(0.3);
+    const float midway = scale("Icon_plant");
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 1);
+    engine::GameObject* animator = engine::GameObject::Find("MainSceneAnimator");
+    ASSERT_NE(animator, nullptr);
+    animator->SetActive(false);
+    StepSeconds(1);
+    animator->SetActive(true);
+    EXPECT_FLOAT_EQ(scale("Icon_plant"), midway) << "killed where it was, not completed";
+    EXPECT_EQ(scale("Icon_moon"), 0);
+}
+
 // [The bar's toggle and the strip's position, on a small scene] ------------------------------------------
 
 class MenuPieces : public tessel::test::EngineTest {};
