@@ -28,6 +28,7 @@ void RegisterContent() {
     RegisterTracingGameScene();
     RegisterBalloonScene();
     RegisterClassroomScene();
+    RegisterPrecutPuzzleScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

@@ -34,6 +34,7 @@ void RegisterTracingMainScene();
 void RegisterTracingGameScene();
 void RegisterBalloonScene();
 void RegisterClassroomScene();
+void RegisterPrecutPuzzleScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();

@@ -12,7 +12,17 @@
 namespace content::kit {
 namespace {
 
-engine::GameObject* BuildEffect(const EffectDef& def) {
+KidsCheeringPlayer* BuildCheer() {
+    engine::GameObject* go = engine::GameObject::Create("KidsCheering");
+    go->AddComponent<engine::AudioSource>()->playOnAwake = false;
+    auto* cheer = go->AddComponent<KidsCheeringPlayer>();
+    cheer->kidsCheeringClip = engine::Resources::Load<engine::AudioClip>("Sounds/cheer");
+    return cheer;
+}
+
+}  // namespace
+
+engine::GameObject* MakeEffect(const EffectDef& def) {
     engine::GameObject* go = engine::GameObject::Create("AppreciationEffect");
     auto* ps = go->AddComponent<engine::ParticleSystem>();
     ps->duration = 1.0f;
@@ -29,16 +39,6 @@ engine::GameObject* BuildEffect(const EffectDef& def) {
     go->SetActive(false);
     return go;
 }
-
-KidsCheeringPlayer* BuildCheer() {
-    engine::GameObject* go = engine::GameObject::Create("KidsCheering");
-    go->AddComponent<engine::AudioSource>()->playOnAwake = false;
-    auto* cheer = go->AddComponent<KidsCheeringPlayer>();
-    cheer->kidsCheeringClip = engine::Resources::Load<engine::AudioClip>("Sounds/cheer");
-    return cheer;
-}
-
-}  // namespace
 
 GameFurniture BuildGameFurniture(const GameFurnitureDef& def) {
     GameFurniture f;
@@ -67,7 +67,7 @@ GameFurniture BuildGameFurniture(const GameFurnitureDef& def) {
     f.praise = AddPicture(praise, def.praise.look);
     praise->transform()->SetLocalScale({0, 0, 1});
 
-    f.effect = BuildEffect(def.effect);
+    f.effect = MakeEffect(def.effect);
     if (def.cheer) f.cheer = BuildCheer();
     f.win = AddWinPopup(def.game);
     f.reward = AddGameReward(def.game);

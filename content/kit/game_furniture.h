@@ -75,6 +75,9 @@ struct GameFurniture {
     GameInput* backKey = nullptr;
 };
 
+/// The praise burst alone, for a scene that builds the rest of its furniture itself.
+engine::GameObject* MakeEffect(const EffectDef& def);
+
 /// A back-key handler that goes home from `sceneName`, for a scene without one of its own.
 GameInput* AddBackKeyHome(const std::string& sceneName);
 
