@@ -1,6 +1,6 @@
 // The pre-cut picture puzzle "PuzzleActivity": the gallery (a grid of the pictures) and the puzzle panel
 // (the board in the middle, the picture layer over it, twelve scatter positions in two columns each side,
-// the preview at the top right, the back button, praise). Layouts of 4, 6 and 9 pieces are plain grids
+// the preview above the board, the back button, praise). Layouts of 4, 6 and 9 pieces are plain grids
 // cut over the board; each piece is named by its row and column, so a name occurs once in a layout.
 #include <array>
 #include <string>
@@ -146,10 +146,11 @@ void BuildPuzzlePanel(GameObject* canvas, PuzzleActivityManager* m) {
     m->RandomPositionContainer = positions;
     m->ScatteredObjectContainer = kit::Child(panel, "ScatteredPieces", kit::kFill);
 
+    // Above the board, clear of the scatter columns.
     GameObject* frame =
-        kit::Child(panel, "PreviewFrame", {.anchor = {1, 1}, .size = {160, 160}, .position = {-110, -100}});
+        kit::Child(panel, "PreviewFrame", {.anchor = {0.5f, 1}, .size = {140, 140}, .position = {0, -82}});
     kit::AddPicture(frame, {.color = Color{1, 1, 1, 1}, .raycastTarget = false});
-    GameObject* preview = kit::Child(frame, "Preview", {.size = {144, 144}});
+    GameObject* preview = kit::Child(frame, "Preview", {.size = {126, 126}});
     auto* raw = preview->AddComponent<engine::RawImage>();
     raw->raycastTarget = false;
     raw->color = Color{1, 1, 1, 0};

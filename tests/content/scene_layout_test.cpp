@@ -88,7 +88,7 @@ TEST_F(SceneLayout, EverySceneKeepsItsButtonsOnScreen) {
         Launch(size);
         ExpectButtonsOnScreen("MainScene");
         for (const char* scene : {"GamePuzzle", "GameTrivia", "GameBlocks", "GameWordplay", "ActivityMath",
-                                  "ActivityColoring", "Town", "RewardBook"}) {
+                                  "ActivityColoring", "Town", "RewardBook", "PuzzleActivity"}) {
             Visit(scene, 2.5);
             ExpectButtonsOnScreen(scene);
         }
