@@ -156,6 +156,7 @@ void BuildPuzzlePanel(GameObject* canvas, PuzzleActivityManager* m) {
     raw->color = Color{1, 1, 1, 0};
     m->PreviewImage = raw;
 
+    // Over the loose pieces, so a piece left at the corner never hides it.
     GameObject* back =
         kit::Child(panel, "BackButton", {.anchor = {0, 1}, .size = {100, 100}, .position = {70, -70}});
     m->activityBackButton =

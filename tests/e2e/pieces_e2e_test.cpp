@@ -34,23 +34,18 @@ class PiecesEndToEnd : public tessel::test::ActivityTest {
   protected:
     void SetUp() override {
         ActivityTest::SetUp();
-        text = tessel::test::ReadFileText(kScript);
-        header = tessel::test::ReadScriptHeader(text);
-        ASSERT_GT(header.frames, 0) << "the script starts with \"# seed N frames F\"";
-        std::string error;
-        ASSERT_TRUE(engine::ParseInputScript(text, events, error)) << error;
+        script = tessel::test::LoadRoundScript(kScript);
+        ASSERT_TRUE(script.error.empty()) << script.error;
     }
 
     void Start() {
-        engine::Random::InitState(static_cast<uint32_t>(header.seed));
+        engine::Random::InitState(static_cast<uint32_t>(script.header.seed));
         engine::Paths::SetResourcesPath(resources);
         engine::Paths::SetStreamingAssetsPath(streaming);
         ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
     }
 
-    std::string text;
-    tessel::test::ScriptHeader header;
-    std::vector<engine::ScriptEvent> events;
+    tessel::test::RoundScript script;
 };
 
 /// Prints the drags of the script's deal, to paste into the script when the scene or the seed changes:
@@ -58,7 +53,7 @@ class PiecesEndToEnd : public tessel::test::ActivityTest {
 TEST_F(PiecesEndToEnd, DISABLED_WriteTheDrags) {
     Start();
     std::vector<engine::ScriptEvent> opening;
-    for (const auto& e : events)
+    for (const auto& e : script.events)
         if (e.at < static_cast<double>(kDealtFrame) / 60.0 - 1.0) opening.push_back(e);
     tessel::test::PlayScriptFrames(engine(), opening, kDealtFrame);
     auto* m = engine::FindObjectOfType<PuzzleActivityManager>();
@@ -92,10 +87,10 @@ TEST_F(PiecesEndToEnd, TheScriptPlacesEveryPieceAndThePopupDealsPictureOne) {
     Start();
     std::vector<engine::ScriptEvent> round;
     double lastDrop = 0;
-    for (const auto& e : events) {
+    for (const auto& e : script.events) {
         if (e.kind == engine::ScriptEvent::Release) lastDrop = e.at;
     }
-    for (const auto& e : events)
+    for (const auto& e : script.events)
         if (e.at <= lastDrop) round.push_back(e);
     // Up to the last drop: every piece on its place.
     const int dropFrame = static_cast<int>(lastDrop * 60) + 30;
@@ -115,7 +110,7 @@ TEST_F(PiecesEndToEnd, TheScriptPlacesEveryPieceAndThePopupDealsPictureOne) {
 
 TEST_F(PiecesEndToEnd, TheAppRunOfTheScriptLogsTheScreenViewAndCountsTheVisit) {
     tessel::test::TempDir d;
-    ASSERT_EQ(tessel::test::RunScript(kScript, text, d.path()), 0);
+    ASSERT_EQ(tessel::test::RunScript(kScript, script.text, d.path()), 0);
     bool screenView = false;
     std::istringstream lines(tessel::test::ReadFileText(d.path() + "/analytics.jsonl"));
     for (std::string line; std::getline(lines, line);) {

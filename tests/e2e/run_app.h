@@ -55,6 +55,25 @@ inline ScriptHeader ReadScriptHeader(const std::string& text) {
     return h;
 }
 
+/// A committed round script: its text, the header of its first line and its parsed events.
+struct RoundScript {
+    std::string text;
+    ScriptHeader header;
+    std::vector<engine::ScriptEvent> events;
+    std::string error;  ///< why it does not parse; empty when it does
+};
+/// Reads and parses the round script at `path`; `error` tells a missing header or a bad line.
+inline RoundScript LoadRoundScript(const std::string& path) {
+    RoundScript s;
+    s.text = ReadFileText(path);
+    s.header = ReadScriptHeader(s.text);
+    if (s.header.frames <= 0)
+        s.error = path + " does not start with \"# seed N frames F\"";
+    else if (!engine::ParseInputScript(s.text, s.events, s.error) && s.error.empty())
+        s.error = path + " does not parse";
+    return s;
+}
+
 /// Plays a round script through `tessel-world --headless` on the data folder, with the seed and the
 /// frame count its first line names, writing the log to `logFile` when given; the exit code, or -1 when
 /// the script has no such line.

@@ -204,15 +204,32 @@ TEST_F(PiecesScene, DealsWrapAtBothEndsAndACellDealsItsOwnPicture) {
     }
 }
 
-TEST_F(PiecesScene, TheLastPictureIsFollowedByTheFirst) {
+TEST_F(PiecesScene, AfterThePopupAnInterstitialIsAskedForAndTheLastPictureIsFollowedByTheFirst) {
     OnlyLayout(4);
     Open();
     const int last = static_cast<int>(M().PuzzleImages.size()) - 1;
     TapCell(last);
+    EXPECT_FALSE(log.Contains("NorvAdsHandler::ShowInterstitial"));
     PlaceAll();
     StepSeconds(9);
+    EXPECT_TRUE(log.Contains("NorvAdsHandler::ShowInterstitial"))
+        << "the popup's close asks for an interstitial";
     EXPECT_EQ(*PuzzleActivityManager::CurrentIndex, 0);
     EXPECT_EQ(Loose().size(), 4u);
+}
+
+TEST_F(PiecesScene, APopupOpenedBeforeAReloadDealsNothingInTheReloadedScene) {
+    OnlyLayout(4);
+    Open();
+    TapCell(1);
+    PlaceAll();
+    StepSeconds(2);  // the popup is open
+    Back();          // the back key on the puzzle screen reloads the scene at once
+    StepSeconds(9);
+    ASSERT_EQ(Active(), kScene);
+    EXPECT_TRUE(M().PuzzleGallery.Get()->gameObject()->activeInHierarchy()) << "still the gallery";
+    EXPECT_FALSE(M().PuzzleActivity.Get()->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(Loose().empty()) << "no deal reached the new scene";
 }
 
 TEST_F(PiecesScene, DisablingEmptiesTheDropEventsSoAReloadNeverDoublesThem) {
