@@ -144,10 +144,15 @@ GameSceneChanger* BuildSceneChanger(const SceneChangerDef& def) {
     GameObject* canvas = MakeCanvas("SceneChangerCanvas", 1000);
     GameObject* nav = engine::CreateUIObject("NavButton", canvas->transform());
     Place(nav, {0, 1}, {70, -70}, {100, 100});
-    auto* navImage = AddImage(nav, engine::Color{0.98f, 0.75f, 0.18f, 1});
+    auto* navImage = AddImage(nav, engine::Color::white());
+    navImage->sprite = engine::Resources::Load<engine::Sprite>("UI/nav_back");
     auto* button = nav->AddComponent<engine::Button>();
     button->targetGraphic = navImage;
-    AddLabel(nav, "<", 56, engine::Color::white());
+    // Without its picture the button still shows as a marked square.
+    if (!navImage->sprite) {
+        navImage->color = engine::Color{0.98f, 0.75f, 0.18f, 1};
+        AddLabel(nav, "<", 56, engine::Color::white());
+    }
     nav->SetActive(false);
 
     GameObject* overlay = engine::CreateUIObject("Overlay", canvas->transform());
