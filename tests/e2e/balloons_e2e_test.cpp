@@ -108,10 +108,7 @@ TEST(BalloonsEndToEnd, TheAppRunPopsEveryColourRightAndGoesHome) {
     EXPECT_TRUE(tessel::test::Logged(events, "screen_view", "selected", "balloon_popping"));
     EXPECT_TRUE(tessel::test::Logged(events, "balloon_popping", "selected", "color"));
 
-    const auto prefs =
-        nlohmann::json::parse(tessel::test::ReadFileText(run.data.path() + "/prefs.json"), nullptr, false);
-    ASSERT_TRUE(prefs.is_object());
-    EXPECT_EQ(prefs["ints"].value("BalloonPopping", -1), 2);
+    EXPECT_EQ(tessel::test::SavedPreference(run.data.path(), "BalloonPopping", -1), 2);
 }
 
 /// Writes the script: plays the opening, then each time a second has passed since the last tap and a

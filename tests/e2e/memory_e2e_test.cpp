@@ -35,31 +35,24 @@ class MemoryEndToEnd : public tessel::test::ActivityTest {
   protected:
     void SetUp() override {
         ActivityTest::SetUp();
-        text = tessel::test::ReadFileText(kScript);
-        header = tessel::test::ReadScriptHeader(text);
-        ASSERT_GT(header.frames, 0) << "the script starts with \"# seed N frames F\"";
-        std::string error;
-        ASSERT_TRUE(engine::ParseInputScript(text, events, error)) << error;
+        script = tessel::test::LoadRoundScript(kScript);
+        ASSERT_TRUE(script.error.empty()) << script.error;
     }
 
     /// Starts the app on `seed` and plays the script over the frames it names, as `tessel-world
     /// --headless --seed` does.
     void PlayFromStart(int seed) {
         engine::Random::InitState(static_cast<uint32_t>(seed));
-        engine::Paths::SetResourcesPath(resources);
-        engine::Paths::SetStreamingAssetsPath(streaming);
-        ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
-        EXPECT_TRUE(tessel::test::PlayScriptFrames(engine(), events, header.frames))
+        OpenLaunchScene();
+        EXPECT_TRUE(tessel::test::PlayScriptFrames(engine(), script.events, script.header.frames))
             << "every line of the script fits in its frames";
     }
 
-    std::string text;
-    tessel::test::ScriptHeader header;
-    std::vector<engine::ScriptEvent> events;
+    tessel::test::RoundScript script;
 };
 
 TEST_F(MemoryEndToEnd, TheScriptClearsTheFirstBoardHoweverItIsDealt) {
-    for (int seed : {header.seed, 1, 2, 3, 4, 5}) {
+    for (int seed : {script.header.seed, 1, 2, 3, 4, 5}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         PlayFromStart(seed);
         ASSERT_EQ(Active(), "GameMemory");
@@ -84,7 +77,7 @@ TEST_F(MemoryEndToEnd, TheAppRunOfTheScriptEarnsFiveCoinsAndFivePoints) {
     const int score = Profiles().memory.score;
 
     tessel::test::TempDir d;
-    ASSERT_EQ(tessel::test::RunScript(kScript, text, d.path()), 0);
+    ASSERT_EQ(tessel::test::RunScript(kScript, script.text, d.path()), 0);
     EXPECT_EQ(tessel::test::SavedCoins(d.path()), coins + 5);
     EXPECT_EQ(tessel::test::SavedScore<Norv::Tessel::Profile::Memory>(d.path(), "/memory.dat"), score + 5);
 }

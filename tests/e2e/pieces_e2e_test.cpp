@@ -40,9 +40,7 @@ class PiecesEndToEnd : public tessel::test::ActivityTest {
 
     void Start() {
         engine::Random::InitState(static_cast<uint32_t>(script.header.seed));
-        engine::Paths::SetResourcesPath(resources);
-        engine::Paths::SetStreamingAssetsPath(streaming);
-        ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
+        OpenLaunchScene();
     }
 
     tessel::test::RoundScript script;

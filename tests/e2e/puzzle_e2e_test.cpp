@@ -28,25 +28,18 @@ class PuzzleEndToEnd : public tessel::test::PuzzleTest {
   protected:
     void SetUp() override {
         PuzzleTest::SetUp();
-        text = tessel::test::ReadFileText(kScript);
-        header = tessel::test::ReadScriptHeader(text);
-        ASSERT_GT(header.frames, 0) << "the script starts with \"# seed N frames F\"";
-        std::string error;
-        ASSERT_TRUE(engine::ParseInputScript(text, events, error)) << error;
+        script = tessel::test::LoadRoundScript(kScript);
+        ASSERT_TRUE(script.error.empty()) << script.error;
     }
 
     /// Starts the app and plays the script over the frames it names, as `tessel-world --headless` does.
     void PlayFromStart() {
-        engine::Paths::SetResourcesPath(resources);
-        engine::Paths::SetStreamingAssetsPath(streaming);
-        ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
-        EXPECT_TRUE(tessel::test::PlayScriptFrames(engine(), events, header.frames))
+        OpenLaunchScene();
+        EXPECT_TRUE(tessel::test::PlayScriptFrames(engine(), script.events, script.header.frames))
             << "every line of the script fits in its frames";
     }
 
-    std::string text;
-    tessel::test::ScriptHeader header;
-    std::vector<engine::ScriptEvent> events;
+    tessel::test::RoundScript script;
 };
 
 TEST_F(PuzzleEndToEnd, TheScriptFinishesTheRoundWhicheverPuzzleIsDealt) {
@@ -75,7 +68,7 @@ TEST_F(PuzzleEndToEnd, TheAppRunOfTheScriptEarnsFiveCoinsAndFivePoints) {
     const int score = Profiles().puzzle.score;
 
     tessel::test::TempDir d;
-    ASSERT_EQ(tessel::test::RunScript(kScript, text, d.path()), 0);
+    ASSERT_EQ(tessel::test::RunScript(kScript, script.text, d.path()), 0);
     EXPECT_EQ(tessel::test::SavedCoins(d.path()), coins + 5);
     EXPECT_EQ(tessel::test::SavedScore<Norv::Tessel::Profile::Puzzle>(d.path(), "/puzzle.dat"), score + 5);
 }

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -109,14 +108,19 @@ inline bool PlayScriptFrames(engine::Engine& e, const std::vector<engine::Script
     return script.Done();
 }
 
+/// The records of a JSON-lines file (analytics.jsonl), one per line; a bad line is a discarded value.
+inline std::vector<nlohmann::json> Jsonl(const std::string& path) {
+    std::vector<nlohmann::json> out;
+    std::istringstream lines(tessel::test::ReadFileText(path));
+    for (std::string line; std::getline(lines, line);)
+        out.push_back(nlohmann::json::parse(line, nullptr, false));
+    return out;
+}
+
 /// The records of `dataDir`/analytics.jsonl in order; a line that does not parse is left out.
 inline std::vector<nlohmann::json> ReadAnalytics(const std::string& dataDir) {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(dataDir + "/analytics.jsonl");
-    for (std::string line; std::getline(in, line);) {
-        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_discarded()) out.push_back(std::move(j));
-    }
+    std::vector<nlohmann::json> out = Jsonl(dataDir + "/analytics.jsonl");
+    std::erase_if(out, [](const nlohmann::json& j) { return j.is_discarded(); });
     return out;
 }
 
@@ -174,15 +178,6 @@ struct ScriptRun {
     std::string log;
 };
 
-/// The records of a JSON-lines file (analytics.jsonl), one per line; a bad line is a discarded value.
-inline std::vector<nlohmann::json> Jsonl(const std::string& path) {
-    std::vector<nlohmann::json> out;
-    std::istringstream lines(tessel::test::ReadFileText(path));
-    for (std::string line; std::getline(lines, line);)
-        out.push_back(nlohmann::json::parse(line, nullptr, false));
-    return out;
-}
-
 /// Some record has this name, parameter and value (an analytics event or screen view).
 inline bool Logged(const std::vector<nlohmann::json>& events, const std::string& name,
                    const std::string& param, const std::string& value) {
@@ -191,6 +186,13 @@ inline bool Logged(const std::vector<nlohmann::json>& events, const std::string&
             j.value("value", "") == value)
             return true;
     return false;
+}
+
+/// The whole-number preference `key` the run left in `dataDir`/prefs.json; `fallback` when it has none.
+inline int SavedPreference(const std::string& dataDir, const std::string& key, int fallback = 0) {
+    const auto prefs = nlohmann::json::parse(ReadFileText(dataDir + "/prefs.json"), nullptr, false);
+    if (!prefs.is_object() || !prefs.contains("ints") || !prefs["ints"].is_object()) return fallback;
+    return prefs["ints"].value(key, fallback);
 }
 
 /// How often `needle` occurs in `text`.

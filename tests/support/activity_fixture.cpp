@@ -67,10 +67,15 @@ void ActivityTest::TearDown() {
     adjusted_.clear();
 }
 
-void ActivityTest::Launch() {
+void ActivityTest::OpenLaunchScene() {
     engine::Paths::SetResourcesPath(resources);
     engine::Paths::SetStreamingAssetsPath(streaming);
     ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
+}
+
+void ActivityTest::Launch() {
+    OpenLaunchScene();
+    if (HasFatalFailure()) return;
     StepSeconds(1.5);
     ASSERT_EQ(Active(), "MainScene");
 }

@@ -44,6 +44,8 @@ class ActivityTest : public EngineTest {
 
     /// Opens the app in its launch scene and waits for the main menu.
     void Launch();
+    /// Opens the launch scene as the app starts, without waiting (for a test that plays a script from there).
+    void OpenLaunchScene();
     /// Opens `scene` through the scene changer as its menu bubble does and waits `seconds` for it.
     void Visit(const std::string& scene, double seconds = 1.5);
     /// Runs `adjust` on every build of `scene` from now on, after the app's builder and before the scene's

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/recipe_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -90,15 +92,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path recipes = argv[1], out = argv[2];
-    std::error_code ec;
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(recipes, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
-    if (ec) {
-        std::fprintf(stderr, "soundgen: cannot read %s: %s\n", recipes.c_str(), ec.message().c_str());
-        return 1;
-    }
-    std::sort(files.begin(), files.end());
+    if (!tools::RecipeFiles(recipes, "soundgen", files)) return 1;
+    std::error_code ec;
     fs::create_directories(out, ec);
     if (ec) {
         std::fprintf(stderr, "soundgen: cannot make %s: %s\n", out.c_str(), ec.message().c_str());

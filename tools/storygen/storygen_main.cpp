@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/picgen/picgen_lib.h"
+#include "tools/recipe_files.h"
 #include "tools/soundgen/soundgen.h"
 #include "tools/storygen/storygen.h"
 
@@ -166,15 +167,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path recipes = argv[1], out = argv[2];
-    std::error_code ec;
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(recipes, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
-    if (ec) {
-        std::fprintf(stderr, "storygen: cannot read %s: %s\n", recipes.c_str(), ec.message().c_str());
-        return 1;
-    }
-    std::sort(files.begin(), files.end());
+    if (!tools::RecipeFiles(recipes, "storygen", files)) return 1;
+    std::error_code ec;
 
     bool spoken = false;
 #if STORYGEN_ESPEAK
