@@ -12,6 +12,7 @@
 #include "engine/debug/debug.h"
 #include "engine/input/input.h"
 #include "engine/net/net.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/window.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
@@ -189,6 +190,8 @@ int main(int argc, char** argv) {
         engine::Engine e(config);
         // After the engine: the hooks it installs belong to the run the engine starts.
         content::RegisterContent();
+        // Store pages, web pages and mail reach the system's opener only from a window.
+        if (!o.headless) engine::Application::SetUseSystemOpener(true);
         if (o.offline) {
             // As a machine without a connection: web requests and the probe fail, files still load.
             engine::Net::UseFake(true);

@@ -2,6 +2,7 @@
 // Calls from the framework into parts of the app built on top of it. Each stays empty (a no-op
 // answering the default) until the part that answers it installs itself; each empties at a new run,
 // and an entry installed with an owner drops once the owner is gone.
+#include <functional>
 #include <string>
 
 #include "engine/core/core.h"
@@ -44,6 +45,8 @@ inline engine::Hook<bool()> IsRatingInProgress;
 /// The rating flow: whether the menu's rate-us button shows, and its timed panel (false: no panel).
 inline engine::Hook<bool()> ShowRateUs;
 inline engine::Hook<bool()> OpenRateUsPanel;
+/// Starts the rating flow (the settings popup's rate button); the callback, when given, gets the outcome.
+inline engine::Hook<void(std::function<void(bool)> completed)> StartRatingProcess;
 /// Finds the menu's cross-promotion and starts its prompt routine; false when there is none.
 inline engine::Hook<bool()> StartCrossPromotion;
 /// A remote setting read as a number by its name ("RATE_US_DIALOG_INTERVAL"); unset until remote

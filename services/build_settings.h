@@ -75,3 +75,23 @@
 #ifndef TESSEL_KIDS_VIDEO_ID
 #define TESSEL_KIDS_VIDEO_ID "tessel-kids-video"
 #endif
+
+/// The grown-ups' links of the settings popup and the love panel, and the feedback mail's address.
+#ifndef TESSEL_PRIVACY_URL
+#define TESSEL_PRIVACY_URL "https://www.example.com/tessel/privacy"
+#endif
+#ifndef TESSEL_SOCIAL_URL
+#define TESSEL_SOCIAL_URL "https://social.example.com/tesselworld"
+#endif
+#ifndef TESSEL_WEB_SITE_URL
+#define TESSEL_WEB_SITE_URL "https://www.example.com/tessel"
+#endif
+#ifndef TESSEL_VIDEO_URL
+#define TESSEL_VIDEO_URL "https://video.example.com/tesselworld"
+#endif
+#ifndef TESSEL_DEVELOPER_PAGE_URL
+#define TESSEL_DEVELOPER_PAGE_URL "market://search?q=pub:Tessel"
+#endif
+#ifndef TESSEL_SUPPORT_MAIL
+#define TESSEL_SUPPORT_MAIL "support@example.com"
+#endif

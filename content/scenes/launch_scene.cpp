@@ -22,6 +22,7 @@
 #include "framework/startup/game_scene_changer.h"
 #include "framework/startup/scene_delegates.h"
 #include "framework/startup/startup.h"
+#include "services/rating/rate_us_process.h"
 
 namespace content {
 namespace {
@@ -132,6 +133,10 @@ void BuildLaunch() {
     // After FirstScript: the profile manager also writes "firsttime", and the first-run flag must be read
     // before anyone writes it.
     BuildProfileObjects();
+    // Wakes once per run, after the days since install are updated and before the session counts.
+    GameObject* rating = GameObject::Create("RateUsProcess");
+    rating->AddComponent<DontDestroyOnLoad>();
+    rating->AddComponent<RateUsProcess>();
     GameObject::Create("MainSceneLauncher")->AddComponent<MainSceneLauncher>();
 }
 

@@ -12,6 +12,7 @@
 #include "framework/ambient/icon_animator.h"
 #include "framework/main_menu/main_button.h"
 #include "progress/report/player_profile_ui.h"
+#include "services/rating/rate_us_process.h"
 
 namespace content {
 namespace {
@@ -122,7 +123,11 @@ GameObject* BuildMenuBar(GameObject* canvas) {
                              Color{0.95f, 0.36f, 0.6f, 1}, "ChangeScene", std::string("RewardBook"));
     main->rateUs =
         BarButton(bar, "RateUsButton", "Menu/bar_rate", x0 + 3 * kBarStep, Color{0.6f, 0.42f, 0.95f, 1}, "");
-    main->rateUs->gameObject()->SetActive(false);
+    // Behind the gate, the button starts the rating flow.
+    GameObject* rate = main->rateUs->gameObject();
+    rate->AddComponent<RateUsAnimatorButton>();
+    rate->GetComponent<engine::Button>()->onClick.AddPersistentCall(rate, "OnClickHandle");
+    rate->SetActive(false);
     // The ads SDK's inspector, for testers with logging on.
     GameObject* testAd =
         kit::Child(canvas, "TestAdButton", {.anchor = {0, 1}, .size = {80, 80}, .position = {150, -60}});

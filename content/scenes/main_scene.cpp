@@ -11,6 +11,7 @@
 #include "content/kit/kit.h"
 #include "content/scenes/main_bar.h"
 #include "content/scenes/main_menu_bubbles.h"
+#include "content/scenes/menu_settings.h"
 #include "content/templates/gate_template.h"
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
@@ -49,8 +50,12 @@ constexpr int kTutorialPages = 3;
 constexpr float kDotSpan = 120;  // first dot to last dot
 
 // Options tray, beside the options button: x of its anchored position when open and when put away.
-constexpr float kTrayOpenX = -210;
-constexpr float kTrayAwayX = 140;
+constexpr float kTrayOpenX = -330;
+constexpr float kTrayAwayX = 260;
+// The tray's buttons, right to left: quit, settings, love.
+constexpr float kTrayWidth = 370;
+constexpr float kTrayButton = 110;
+constexpr float kTrayStep = 120;
 
 /// A tutorial button: a coloured face with a label, sending `method` to `target`.
 GameObject* TextButton(engine::Transform* parent, const std::string& name, const std::string& label,
@@ -162,14 +167,17 @@ std::shared_ptr<engine::AnimatorController> MakeTrayController() {
 }
 
 void BuildOptions(GameObject* canvas) {
-    GameObject* tray = kit::Child(canvas, "OptionsTray",
-                                  {.anchor = {1, 0}, .size = {130, 130}, .position = {kTrayAwayX, 90}});
-    kit::AddPicture(tray, {.color = Color{1, 1, 1, 0.35f}});
-    GameObject* quit = kit::Child(tray, "QuitButton");
+    GameObject* tray = kit::Child(
+        canvas, "OptionsTray", {.anchor = {1, 0}, .size = {kTrayWidth, 130}, .position = {kTrayAwayX, 90}});
+    kit::AddPicture(tray, {.color = Color{1, 1, 1, 0.8f}});
+    const float quitX = kTrayWidth / 2 - 10 - kTrayButton / 2;
+    GameObject* quit =
+        kit::Child(tray, "QuitButton", {.size = {kTrayButton, kTrayButton}, .position = {quitX, 0}});
     engine::Image* quitLook =
         kit::AddPicture(quit, {.sprite = "Menu/exit", .missing = Color{0.9f, 0.3f, 0.25f, 1}});
     quit->AddComponent<QuitAnimatorButton>();
     kit::AddButton(quit, quitLook, {.method = "OnClickHandle"});
+    AddTrayButtons(tray, quitX - kTrayStep, kTrayStep, kTrayButton);
 
     auto* trayAnim = tray->AddComponent<engine::Animator>();
     trayAnim->runtimeAnimatorController = MakeTrayController();
@@ -259,6 +267,8 @@ TutorialParts BuildTutorialPanel(GameObject* canvas, GameObject* script) {
 
 void BuildMainScene() {
     kit::MakeMainCamera(Color{0.53f, 0.81f, 0.92f, 1});
+    // Before the menu's animator, which may open the rate-us panel when it wakes.
+    BuildMenuPopups();
     GameObject* canvas = kit::MakeCanvas({.name = "MainCanvas"});
     GameObject* title =
         kit::Child(canvas, "Title", {.anchor = {0.5f, 1}, .size = {800, 120}, .position = {0, -75}});

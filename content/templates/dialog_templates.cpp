@@ -32,24 +32,11 @@ std::shared_ptr<engine::AnimatorController> PopupController() {
     return controller;
 }
 
-/// The root that fills its parent, a dimming background and an animated body; the root starts off
-/// to the right, as a closed popup lies.
 template <class Popup>
 Popup* MakePopupRoot(const std::string& name, engine::Vector2 bodySize, GameObject*& body) {
-    GameObject* root = kit::Root(name, {.anchor = {0, 0},
-                                        .anchorMax = engine::Vector2{1, 1},
-                                        .size = {0, 0},
-                                        .position = {SlidePopup::OFF_SCREEN_X, 0}});
-    GameObject* bg = kit::Child(root, "Background", kit::kFill);
-    engine::Image* dim = kit::AddPicture(bg, {.color = {0, 0, 0, 0}});
-    body = kit::Child(root, "Body", {.size = bodySize});
-    kit::AddPicture(body, {.color = Color{1.0f, 0.97f, 0.88f, 1}});
-    auto* anim = body->AddComponent<engine::Animator>();
-    anim->runtimeAnimatorController = PopupController();
-    auto* popup = root->AddComponent<Popup>();
-    popup->m_background = dim;
-    popup->animator = anim;
-    return popup;
+    const PopupFrame frame = MakePopupFrame(name, bodySize);
+    body = frame.body;
+    return AddPopup<Popup>(frame);
 }
 
 /// A coloured button with a label; its click sends `method` (when given) to `target`.
@@ -107,6 +94,22 @@ GameObject* BuildInfoBox() {
 }
 
 }  // namespace
+
+PopupFrame MakePopupFrame(const std::string& name, engine::Vector2 bodySize, engine::Transform* parent) {
+    const kit::RectDef rect{.anchor = {0, 0},
+                            .anchorMax = engine::Vector2{1, 1},
+                            .size = {0, 0},
+                            .position = {SlidePopup::OFF_SCREEN_X, 0}};
+    PopupFrame f;
+    f.root = parent ? kit::Child(parent, name, rect) : kit::Root(name, rect);
+    GameObject* bg = kit::Child(f.root, "Background", kit::kFill);
+    f.dim = kit::AddPicture(bg, {.color = {0, 0, 0, 0}});
+    f.body = kit::Child(f.root, "Body", {.size = bodySize});
+    kit::AddPicture(f.body, {.color = Color{1.0f, 0.97f, 0.88f, 1}});
+    f.animator = f.body->AddComponent<engine::Animator>();
+    f.animator->runtimeAnimatorController = PopupController();
+    return f;
+}
 
 void RegisterDialogTemplates() {
     engine::Templates::Register(kSlidePopupTemplate, &BuildSlidePopup);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,8 +13,12 @@
 #include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "framework/popups/faq_panel.h"
+#include "framework/settings/settings_popup.h"
+#include "framework/singletons/instance.h"
 #include "games/puzzle/answer_script.h"
 #include "games/puzzle/puzzle_manager.h"
+#include "services/rating/rate_us_panels.h"
 #include "tests/support/activity_fixture.h"
 
 namespace {
@@ -87,6 +92,17 @@ TEST_F(SceneLayout, EverySceneKeepsItsButtonsOnScreen) {
         SCOPED_TRACE(at);
         Launch(size);
         ExpectButtonsOnScreen("MainScene");
+        // The menu's grown-up popups, one at a time.
+        for (SlidePopup* popup : std::initializer_list<SlidePopup*>{
+                 InstanceOf<SettingsPopup>(), InstanceOf<FAQPanel>(), InstanceOf<RateUsPanel>(),
+                 InstanceOf<MailUsPanel>(), InstanceOf<LovePanel>()}) {
+            ASSERT_NE(popup, nullptr);
+            popup->Open(nullptr);
+            StepSeconds(1.0);
+            ExpectButtonsOnScreen(popup->gameObject()->name());
+            popup->Close();
+            StepSeconds(0.5);
+        }
         for (const char* scene : {"GamePuzzle", "GameTrivia", "GameBlocks", "GameWordplay", "ActivityMath",
                                   "ActivityColoring", "Town", "RewardBook", "PuzzleActivity"}) {
             Visit(scene, 2.5);
