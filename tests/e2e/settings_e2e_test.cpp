@@ -18,12 +18,9 @@ TEST(SettingsEndToEnd, SwitchesOffSoundAndMusicAndRatesTheApp) {
     ASSERT_GT(run.header.frames, 0) << "the script starts with \"# seed N frames F\"";
     ASSERT_EQ(run.exitCode, 0) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
 
-    const auto prefs =
-        nlohmann::json::parse(tessel::test::ReadFileText(run.data.path() + "/prefs.json"), nullptr, false);
-    ASSERT_TRUE(prefs.is_object());
-    EXPECT_EQ(prefs["ints"].value("settings_sound", -1), 0);
-    EXPECT_EQ(prefs["ints"].value("settings_music", -1), 0);
-    EXPECT_EQ(prefs["ints"].value("hasratedapp", -1), 1);
+    for (const char* key : {"settings_sound", "settings_music"})
+        EXPECT_EQ(tessel::test::SavedPreference(run.data.path(), key, -1), 0) << key;
+    EXPECT_EQ(tessel::test::SavedPreference(run.data.path(), "hasratedapp", -1), 1);
 
     const std::vector<nlohmann::json> events = tessel::test::Jsonl(run.data.path() + "/analytics.jsonl");
     for (const char* label :
