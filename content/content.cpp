@@ -29,6 +29,7 @@ void RegisterContent() {
     RegisterBalloonScene();
     RegisterClassroomScene();
     RegisterPrecutPuzzleScene();
+    RegisterBodyPartsScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

@@ -35,6 +35,7 @@ void RegisterTracingGameScene();
 void RegisterBalloonScene();
 void RegisterClassroomScene();
 void RegisterPrecutPuzzleScene();
+void RegisterBodyPartsScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();

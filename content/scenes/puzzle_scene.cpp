@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "content/content.h"
 #include "content/kit/game_furniture.h"
 #include "content/kit/kit.h"
+#include "content/kit/piece_layout.h"
 #include "engine/audio/audio.h"
 #include "engine/debug/debug.h"
 #include "engine/physics/physics.h"
@@ -60,42 +60,6 @@ const Color kInk{0.16f, 0.25f, 0.45f, 1};
 
 // [SECTION] Templates ------------------------------------------------------------------------------------
 
-struct PieceBox {
-    std::string name;
-    int x = 0, y = 0, width = 0, height = 0;  ///< pixels, from the picture's top left
-};
-
-/// The piece boxes of a layout text; empty (with `error` set) when it is not one.
-std::vector<PieceBox> ParseLayout(const std::string& text, int& width, int& height, std::string& error) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    auto whole = [](const nlohmann::json& j, const char* key, int& out) {
-        if (!j.is_object() || !j.contains(key) || !j[key].is_number_integer()) return false;
-        out = j[key].get<int>();
-        return true;
-    };
-    if (!whole(doc, "width", width) || !whole(doc, "height", height) || width <= 0 || height <= 0) {
-        error = "no picture size";
-        return {};
-    }
-    if (!doc.contains("pieces") || !doc["pieces"].is_array() || doc["pieces"].empty()) {
-        error = "no pieces";
-        return {};
-    }
-    std::vector<PieceBox> boxes;
-    for (const nlohmann::json& p : doc["pieces"]) {
-        PieceBox box;
-        if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !whole(p, "x", box.x) ||
-            !whole(p, "y", box.y) || !whole(p, "width", box.width) || !whole(p, "height", box.height) ||
-            box.width <= 0 || box.height <= 0) {
-            error = "a piece without a name and a box";
-            return {};
-        }
-        box.name = p["name"].get<std::string>();
-        boxes.push_back(std::move(box));
-    }
-    return boxes;
-}
-
 /// A root with the picture's name clip and one child per piece at its place; null (logged) when the
 /// layout or a piece's picture is missing or damaged (the game then tries its first listed template).
 GameObject* BuildPuzzleTemplate(const std::string& name) {
@@ -103,10 +67,10 @@ GameObject* BuildPuzzleTemplate(const std::string& name) {
     const auto layout = engine::Resources::Load<engine::TextAsset>(folder + "/pieces");
     int width = 0, height = 0;
     std::string error = "no layout";
-    const std::vector<PieceBox> boxes =
-        layout ? ParseLayout(layout->text, width, height, error) : std::vector<PieceBox>{};
+    const std::vector<kit::PieceBox> boxes =
+        layout ? kit::ParseLayout(layout->text, width, height, error) : std::vector<kit::PieceBox>{};
     std::vector<engine::SpritePtr> sprites;
-    for (const PieceBox& box : boxes) {
+    for (const kit::PieceBox& box : boxes) {
         sprites.push_back(engine::Resources::Load<engine::Sprite>(folder + "/" + box.name));
         if (!sprites.back()) error = "no picture of the piece " + box.name;
     }
@@ -120,7 +84,7 @@ GameObject* BuildPuzzleTemplate(const std::string& name) {
     auto* holder = root->AddComponent<PuzzleGame::AudioClipHolder>();
     holder->audioClip = engine::Resources::Load<engine::AudioClip>("Sounds/puzzle_" + name);
     for (size_t i = 0; i < boxes.size(); ++i) {
-        const PieceBox& box = boxes[i];
+        const kit::PieceBox& box = boxes[i];
         GameObject* piece = GameObject::Create(box.name);
         piece->transform()->SetParent(root->transform(), false);
         const float cx = static_cast<float>(box.x) + static_cast<float>(box.width) / 2;

@@ -108,6 +108,8 @@ TEST_F(SceneLayout, EverySceneKeepsItsButtonsOnScreen) {
             Visit(scene, 2.5);
             ExpectButtonsOnScreen(scene);
         }
+        Visit("ActivityBodyParts", 2.5);
+        ExpectButtonsOnScreen("ActivityBodyParts");
         Visit("ActivityMath");
         TapObject("Add");
         StepSeconds(1.0);
