@@ -247,6 +247,24 @@ TEST_F(BodyScene, TheNewGoOfAPopupClosedAfterLeavingTheSceneReachesNothing) {
     EXPECT_EQ(engine::FindObjectOfType<BodypartManager>(), nullptr);
 }
 
+TEST_F(BodyScene, TheFingerEffectFollowsThePointerAndSparklesWhileItIsDown) {
+    engine::Transform* effect = M().dragEffect.Get();
+    ASSERT_NE(effect, nullptr);
+    auto* sparkles = effect->gameObject()->GetComponent<engine::ParticleSystem>();
+    EXPECT_FALSE(sparkles->isPlaying());
+    const engine::Vector2 at{300, 200};
+    Press(at);
+    const engine::Vector3 world = engine::Camera::main()->ScreenToWorldPoint({at.x, at.y, 10});
+    EXPECT_NEAR(effect->position().x, world.x, 1e-3f);
+    EXPECT_NEAR(effect->position().y, world.y, 1e-3f);
+    EXPECT_EQ(effect->position().z, 0.0f);
+    EXPECT_TRUE(sparkles->isEmitting());
+    Move({500, 260});
+    EXPECT_GT(effect->position().x, world.x) << "it follows";
+    Release({500, 260});
+    EXPECT_FALSE(sparkles->isEmitting());
+}
+
 TEST_F(BodyScene, TheArrowsStepTheScrollbarAndHoldItAtBothEnds) {
     const struct {
         float from, step, to;
