@@ -11,8 +11,6 @@
 
 #include "activities/body_parts/bodypart_manager.h"
 #include "activities/body_parts/objectrevils.h"
-#include "content/content.h"
-#include "engine/storage/storage.h"
 #include "engine/time/random.h"
 #include "tests/e2e/run_app.h"
 #include "tests/support/activity_fixture.h"
@@ -32,9 +30,7 @@ TEST_F(BodyEndToEnd, DISABLED_WriteTheRound) {
     tessel::test::RoundScript script = tessel::test::LoadRoundScript(kScript);
     ASSERT_TRUE(script.error.empty()) << script.error;
     engine::Random::InitState(static_cast<uint32_t>(script.header.seed));
-    engine::Paths::SetResourcesPath(resources);
-    engine::Paths::SetStreamingAssetsPath(streaming);
-    ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
+    OpenLaunchScene();
     std::vector<engine::ScriptEvent> opening;
     for (const auto& e : script.events)
         if (e.at < kFirstDrag - 1.0) opening.push_back(e);
@@ -90,10 +86,7 @@ TEST(BodyPartsEndToEnd, TheAppRunPlacesEveryPartOnceAndLeavesTheScreenViewAndThe
         tessel::test::InOrder(records, {{.name = "screen_view", .param = "selected", .value = "bodypart"},
                                         tessel::test::InterstitialRequest()}))
         << "the win popup's close asked for an interstitial";
-    const auto prefs =
-        nlohmann::json::parse(tessel::test::ReadFileText(run.data.path() + "/prefs.json"), nullptr, false);
-    ASSERT_TRUE(prefs.is_object());
-    EXPECT_EQ(prefs["ints"].value("ActivityBodyParts", -1), 2);
+    EXPECT_EQ(tessel::test::SavedPreference(run.data.path(), "ActivityBodyParts", -1), 2);
 }
 
 }  // namespace
