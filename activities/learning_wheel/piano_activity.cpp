@@ -145,3 +145,109 @@ bool PianoActivity::HandleMessage(std::string_view name, const MessageArg& arg) 
     }
     return false;
 }
+
+// [SECTION] Auto-play
+
+const std::vector<Color>& PianoActivity::StarColors() {
+    static const std::vector<Color> colors = [] {
+        std::vector<Color> out;
+        for (const char* hex :
+             {"#FA5286FF", "#FDD12AFF", "#F74D146F", "#FF7132FF", "#3262FFFF", "#8432FFFF", "#FF32FDFF"}) {
+            Color c = Color::white();
+            TryParseHtmlColor(hex, c);
+            out.push_back(c);
+        }
+        return out;
+    }();
+    return colors;
+}
+
+void PianoActivity::FadeOutAndDestroy() {
+    for (auto& [number, trigger] : PianoKeys) {
+        if (!trigger) continue;
+        Transform* key = trigger->transform();
+        for (int i = key->childCount() - 1; i >= 2; --i) Destroy(key->GetChild(i)->gameObject());
+    }
+}
+
+EventTrigger* PianoActivity::KeyTrigger(int key) const {
+    auto it = PianoKeys.find(key);
+    return it == PianoKeys.end() ? nullptr : it->second.Get();
+}
+
+GameObject* PianoActivity::LastChildOfKey(int key) const {
+    EventTrigger* trigger = KeyTrigger(key);
+    Transform* t = trigger ? trigger->transform() : nullptr;
+    return t && t->childCount() > 0 ? t->GetChild(t->childCount() - 1)->gameObject() : nullptr;
+}
+
+void PianoActivity::DropStar(int key, Color tint) {
+    EventTrigger* trigger = KeyTrigger(key);
+    if (!trigger) return;
+    GameObject* star = ComponentExtensions::AddChild(trigger->transform(), StarPrefab.Get());
+    if (!star) return;
+    tint.a = 0;
+    if (auto* image = star->GetComponent<Image>()) image->color = tint;
+    if (auto* rect = dynamic_cast<RectTransform*>(star->transform())) rect->SetAnchoredPosition({0, 382});
+}
+
+void PianoActivity::LandStar(int key, float gap) {
+    GameObject* last = LastChildOfKey(key);
+    auto* star = last ? dynamic_cast<RectTransform*>(last->transform()) : nullptr;
+    if (!star) return;
+    Ref<EventTrigger> trigger(KeyTrigger(key));
+    // A press made from code carries pointer data of the scene's event system, as a finger's would.
+    auto press = [trigger](EventTriggerType type) {
+        EventTrigger* t = trigger.Get();
+        EventTrigger::Entry* entry = t ? t->First(type) : nullptr;
+        if (!entry) return;
+        PointerEventData data;
+        data.pointerEnter = t->gameObject();
+        entry->callback.Invoke(data);
+    };
+    Ref<RectTransform> starRef(star);
+    UITweens::AnchorPosY(star, 0, gap)->OnComplete([press, starRef] {
+        press(EventTriggerType::PointerEnter);
+        if (RectTransform* s = starRef.Get())
+            UITweens::AnchorPosY(s, 0, 0.025f)->OnComplete([press] { press(EventTriggerType::PointerExit); });
+    });
+}
+
+void PianoActivity::AutoplayMusic(const GameData::PianoMusicData& song) {
+    Debug::Log("XXDDD");
+    Key = song.Key;
+    Scale = song.Scale;
+    Tweens::Kill("AutoPlay");
+    ShowNames();
+    GeneratePiano();
+    FadeOutAndDestroy();
+    SequenceRef sequence = Tweens::Sequence();
+    Ref<PianoActivity> self(this);
+    const std::vector<Color>& tints = StarColors();
+    size_t colour = 0;
+    float previous = 0;
+    bool first = true;
+    for (const auto& [time, key] : song.Tab) {  // the map keeps the times in order
+        const float gap = first ? 0 : time - previous;
+        first = false;
+        previous = time;
+        if (!KeyTrigger(key)) {
+            Debug::LogWarning("PianoActivity::AutoplayMusic: no key " + std::to_string(key) +
+                              " on the keyboard");
+            continue;
+        }
+        const Color tint = tints[colour++ % tints.size()];
+        sequence->InsertCallback(time, [self, key, tint] {
+            if (PianoActivity* p = self.Get()) p->DropStar(key, tint);
+        });
+        sequence->InsertCallback(time + 1.0f / 64, [self, key, gap] {
+            PianoActivity* p = self.Get();
+            GameObject* star = p ? p->LastChildOfKey(key) : nullptr;
+            if (auto* image = star ? star->GetComponent<Image>() : nullptr) UITweens::Fade(image, 1, gap);
+        });
+        sequence->InsertCallback(time + 1.0f / 32, [self, key, gap] {
+            if (PianoActivity* p = self.Get()) p->LandStar(key, gap);
+        });
+    }
+    sequence->SetId("AutoPlay");
+}

@@ -49,9 +49,24 @@ class PianoActivity : public LearningWheelActivity {
     /// A note burst at `at` in a random colour of `colors`; dropped while MAX_COUNT are alive.
     void ShowNotePS(engine::Transform* at);
     void EmitParticle(engine::ParticleSystem* templ, engine::Vector3 at, float size);
+    /// Plays `song` on the keyboard: Key and Scale become the song's and the keys are rebuilt; for each
+    /// note a star falls onto its key over the gap since the note before (fading in), and on landing
+    /// presses the key (its trigger's pointer-enter entry, then 0.025 s later its pointer-exit entry).
+    /// One sequence with the id "AutoPlay"; a new song stops the last. Notes for keys the keyboard lacks
+    /// are skipped.
+    void AutoplayMusic(const GameData::PianoMusicData& song);
+    /// The stars of an earlier song: every key's children from the third on.
+    void FadeOutAndDestroy();
+    /// Star tints in turn, each used at alpha 0 (the fall fades it in).
+    static const std::vector<engine::Color>& StarColors();
     /// Scene-bound calls: "ShowNotePS" with a transform, "SwitchKey", "SwitchScale".
     bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override;
 
   private:
     void ShowNames();
+    /// The star falling onto key `key`, added now.
+    engine::EventTrigger* KeyTrigger(int key) const;
+    engine::GameObject* LastChildOfKey(int key) const;
+    void DropStar(int key, engine::Color tint);
+    void LandStar(int key, float gap);
 };

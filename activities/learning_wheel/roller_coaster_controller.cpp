@@ -142,6 +142,8 @@ void RollerCoasterController::Start() {
 
     if (GameObject* top = CabinPrefab.Get()) topObjPos_ = top->transform()->position();
     SpawnCabins(NumberOfCabins);
+    // A shrunk wheel moved the mark down onto its top.
+    if (GameObject* top = CabinPrefab.Get()) topObjPos_ = top->transform()->position();
     interstitialCounter = Counter(5);
 
     if (UIPanel* input = ActivityInput.Get()) input->DeactivatePanel(true);
@@ -229,8 +231,19 @@ void RollerCoasterController::SpawnCabins(int count) {
 }
 
 void RollerCoasterController::DoUIHack() {
-    if (Camera* cam = Camera::main())
-        if (const float s = WheelScaleFor(cam->aspect()); s != 1.0f) transform()->SetLocalScale({s, s, s});
+    Camera* cam = Camera::main();
+    const float s = cam ? WheelScaleFor(cam->aspect()) : 1.0f;
+    const float before = transform()->localScale().x;
+    if (s == 1.0f || s == before || before == 0) return;
+    transform()->SetLocalScale({s, s, s});
+    // The selection mark stands apart from the wheel: it shrinks with it and stays on its top, where the
+    // cabins now ride nearer the centre.
+    if (GameObject* mark = CabinPrefab.Get()) {
+        const float k = s / before;
+        const Vector3 centre = transform()->position(), at = mark->transform()->position();
+        mark->transform()->SetPosition(centre + (at - centre) * k);
+        mark->transform()->SetLocalScale(mark->transform()->localScale() * k);
+    }
 }
 
 Vector2 RollerCoasterController::WheelScreenPoint() const {

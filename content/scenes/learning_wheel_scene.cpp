@@ -1,6 +1,7 @@
 // The learning wheel "LearningWheel": a wheel of eight cabins at the left edge, turned by dragging, and
 // beside it the twelve boards (letters, pictures by theme, numbers, colours, shapes and the piano) in the
 // order of their enumeration, inside a frame whose texture changes with every turn.
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <utility>
@@ -36,15 +37,34 @@ constexpr float kWheelX = 260;  // from the left edge
 constexpr float kCabinSize = 150;
 const Color kInk{0.2f, 0.18f, 0.4f, 1};
 
+/// A picture of a board: its object name, its look and the clip a tap plays, found by `clipName`.
+struct Tile {
+    std::string name;
+    std::string picture;  ///< a sprite path, or none for a plain tile
+    Color tint = Color::white();
+    std::string text;  ///< a label when fontSize is set
+    int fontSize = 0;
+    std::string clip, clipName;
+};
+
 struct Board {
+    ELearningWheelActivities name;
+    const char* object;
+    const char* thumbnail;
+    float cell = 170;
+    int columns = 3;
+    std::vector<Tile> tiles;
+};
+
+struct PictureBoard {
     ELearningWheelActivities name;
     const char* object;
     const char* thumbnail;
     std::vector<const char*> pictures;  ///< "Wheel/<name>" pictures, and clips "wheel_<name in lower case>"
 };
 
-const std::vector<Board>& PictureBoards() {
-    static const std::vector<Board> boards{
+const std::vector<PictureBoard>& PictureBoards() {
+    static const std::vector<PictureBoard> boards{
         {ELearningWheelActivities::DomesticAnimals,
          "DomesticAnimals",
          "thumb_domestic",
@@ -99,63 +119,69 @@ engine::AudioClipPtr NamedClip(const std::string& path, const std::string& name)
     return copy;
 }
 
-/// The board object: a panel of `T` filling the boards' area, with a grid of pictures as its container.
-template <class T>
-T* MakeBoard(engine::Transform* boards, const char* object, ELearningWheelActivities name,
-             const char* thumbnail, Vector2 cell, int columns) {
-    GameObject* go = kit::Child(boards, object, kit::kFill);
-    auto* board = go->AddComponent<T>();
-    board->ActivityName = name;
-    board->Thumbnail = Sprite(std::string("Wheel/") + thumbnail);
-    GameObject* container = kit::Child(go, "Pictures", {.size = {600, 500}});
-    auto* grid = container->AddComponent<engine::GridLayoutGroup>();
-    grid->cellSize = cell;
-    grid->spacing = {18, 18};
-    grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = columns;
-    grid->childAlignment = engine::TextAnchor::MiddleCenter;
-    board->ActivityContainer = container;
-    return board;
-}
-
-void BuildPictureBoard(engine::Transform* boards, const Board& b, std::vector<engine::AudioClipPtr>& clips) {
-    auto* board = MakeBoard<LearningWheelActivity>(boards, b.object, b.name, b.thumbnail, {170, 170}, 3);
-    for (const char* name : b.pictures) {
-        GameObject* pic = kit::Child(board->ActivityContainer.Get(), name, {.size = {170, 170}});
-        kit::AddPicture(pic, {.sprite = std::string("Wheel/") + name, .preserveAspect = true});
-        std::string lower = name;
-        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (auto clip = NamedClip("Sounds/wheel_" + lower, name)) clips.push_back(clip);
-    }
-}
-
-void BuildLetters(engine::Transform* boards, std::vector<engine::AudioClipPtr>& clips) {
-    auto* board = MakeBoard<AlphabetActivity>(boards, "Alphabets", ELearningWheelActivities::Alphabets,
-                                              "thumb_letters", {72, 72}, 7);
-    for (int i = 0; i < 26; ++i) {
-        const std::string letter(1, char('A' + i));
-        GameObject* tile = kit::Child(board->ActivityContainer.Get(), "Letter", {.size = {72, 72}});
-        kit::AddPicture(tile, {});
-        kit::AddLabel(tile, {.fontSize = 48});
-        const std::string lower(1, char('a' + i));
-        if (auto clip = NamedClip("Sounds/letter_" + lower, letter)) clips.push_back(clip);
-    }
-}
-
-void BuildNumbers(engine::Transform* boards) {
-    auto* board = MakeBoard<LearningWheelActivity>(boards, "Numbers", ELearningWheelActivities::Numbers,
-                                                   "thumb_numbers", {100, 100}, 5);
+/// Every picture board, the letters and the numbers, in the order of the enumeration.
+std::vector<Board> Boards() {
+    std::vector<Board> out;
+    Board letters{ELearningWheelActivities::Alphabets, "Alphabets", "thumb_letters", 72, 7, {}};
+    for (int i = 0; i < 26; ++i)  // the letter board names and labels its tiles itself
+        letters.tiles.push_back({.name = "Letter",
+                                 .fontSize = 48,
+                                 .clip = std::string("Sounds/letter_") + char('a' + i),
+                                 .clipName = std::string(1, char('A' + i))});
+    out.push_back(std::move(letters));
+    Board numbers{ELearningWheelActivities::Numbers, "Numbers", "thumb_numbers", 100, 5, {}};
     const Color tints[] = {{0.98f, 0.12f, 0.5f, 1},
                            {1, 0.44f, 0.2f, 1},
                            {0.2f, 0.38f, 1, 1},
                            {0.2f, 0.75f, 0.5f, 1},
                            {0.52f, 0.2f, 1, 1}};
     for (int n = 1; n <= 10; ++n) {
-        // Named after the number's clip "Sounds/<n>".
-        GameObject* tile =
-            kit::Child(board->ActivityContainer.Get(), std::to_string(n), {.size = {100, 100}});
-        kit::AddPicture(tile, {.color = tints[(n - 1) % 5]});
-        kit::AddLabel(tile, {.text = std::to_string(n), .fontSize = 64});
+        const std::string number = std::to_string(n);
+        numbers.tiles.push_back({.name = number,
+                                 .tint = tints[(n - 1) % 5],
+                                 .text = number,
+                                 .fontSize = 64,
+                                 .clip = "Sounds/" + number,
+                                 .clipName = number});
+    }
+    out.push_back(std::move(numbers));
+    for (const PictureBoard& p : PictureBoards()) {
+        Board board{p.name, p.object, p.thumbnail, 170, 3, {}};
+        for (const char* name : p.pictures) {
+            std::string lower = name;
+            for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+            board.tiles.push_back({.name = name,
+                                   .picture = std::string("Wheel/") + name,
+                                   .clip = "Sounds/wheel_" + lower,
+                                   .clipName = name});
+        }
+        out.push_back(std::move(board));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Board& a, const Board& b) { return a.name < b.name; });
+    return out;
+}
+
+/// A board filling the boards' area, its tiles in a grid, their clips added to `clips`.
+void BuildBoard(engine::Transform* boards, const Board& b, std::vector<engine::AudioClipPtr>& clips) {
+    GameObject* go = kit::Child(boards, b.object, kit::kFill);
+    LearningWheelActivity* board = b.name == ELearningWheelActivities::Alphabets
+                                       ? go->AddComponent<AlphabetActivity>()
+                                       : go->AddComponent<LearningWheelActivity>();
+    board->ActivityName = b.name;
+    board->Thumbnail = Sprite(std::string("Wheel/") + b.thumbnail);
+    GameObject* container = kit::Child(go, "Pictures", {.size = {600, 500}});
+    auto* grid = container->AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = {b.cell, b.cell};
+    grid->spacing = {18, 18};
+    grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = b.columns;
+    grid->childAlignment = engine::TextAnchor::MiddleCenter;
+    board->ActivityContainer = container;
+    for (const Tile& t : b.tiles) {
+        GameObject* tile = kit::Child(container, t.name, {.size = {b.cell, b.cell}});
+        kit::AddPicture(tile, {.sprite = t.picture, .color = t.tint, .preserveAspect = !t.picture.empty()});
+        if (t.fontSize > 0) kit::AddLabel(tile, {.text = t.text, .fontSize = t.fontSize});
+        if (auto clip = NamedClip(t.clip, t.clipName)) clips.push_back(clip);
     }
 }
 
@@ -179,6 +205,12 @@ void BuildPiano(engine::Transform* boards, GameObject* canvas) {
     // The key template: a press (or a finger sliding on) plays the key's note and throws a burst.
     GameObject* key = kit::Child(go, "PianoKey", {.size = {66, 290}});
     kit::AddPicture(key, {.sprite = "Wheel/key_white", .missing = Color::white()});
+    // The front edge and a dot: a key's own two children, before the stars auto-play drops on it.
+    GameObject* edge = kit::Child(key, "Edge", {.anchor = {0.5f, 0}, .size = {66, 14}, .position = {0, 7}});
+    kit::AddPicture(edge, {.color = {0.85f, 0.86f, 0.92f, 1}, .raycastTarget = false});
+    GameObject* dot = kit::Child(key, "Dot", {.anchor = {0.5f, 0}, .size = {22, 22}, .position = {0, 44}});
+    kit::AddPicture(dot,
+                    {.sprite = "Particles/dot", .color = {0.52f, 0.2f, 1, 0.45f}, .raycastTarget = false});
     auto* source = key->AddComponent<engine::AudioSource>();
     source->playOnAwake = false;
     auto* trigger = key->AddComponent<engine::EventTrigger>();
@@ -209,17 +241,8 @@ void BuildPiano(engine::Transform* boards, GameObject* canvas) {
             kit::AddButton(b, {.look = {.sprite = "Particles/note", .color = {1, 0.44f, 0.2f, 1}}}));
     }
 
-    engine::ParticleSystem* ps = BuildEffect("musicburst", canvas->transform());
-    if (ps) {
-        ps->gameObject()->SetName("notePS");
-        ps->gameObject()->SetActive(false);
-        piano->notePS = ps;
-    }
-    piano->colors = {{0.98f, 0.32f, 0.53f, 1},
-                     {0.99f, 0.82f, 0.16f, 1},
-                     {0.2f, 0.38f, 1, 1},
-                     {0.52f, 0.2f, 1, 1},
-                     {0.2f, 0.75f, 0.5f, 1}};
+    piano->notePS = BuildNoteBurst(canvas->transform());
+    piano->colors = NoteBurstColors();
 }
 
 /// The cabin template: the tinted seat, its ring and back, and the thumbnail.
@@ -304,17 +327,7 @@ void BuildWheelScene() {
     if (!controller->ActivityBorderImages.empty()) border->texture = controller->ActivityBorderImages[0];
     controller->CurrentActivityBorderImage = border;
 
-    std::vector<engine::AudioClipPtr>& clips = audio->audioClips;
-    BuildLetters(frame->transform(), clips);
-    const auto& boards = PictureBoards();
-    BuildPictureBoard(frame->transform(), boards[0], clips);  // domestic animals
-    BuildPictureBoard(frame->transform(), boards[1], clips);  // vegetables
-    BuildPictureBoard(frame->transform(), boards[2], clips);  // wild animals
-    BuildNumbers(frame->transform());
-    for (size_t i = 3; i < boards.size(); ++i) BuildPictureBoard(frame->transform(), boards[i], clips);
-    for (int n = 1; n <= 10; ++n)
-        if (auto clip = engine::Resources::Load<engine::AudioClip>("Sounds/" + std::to_string(n)))
-            clips.push_back(clip);
+    for (const Board& b : Boards()) BuildBoard(frame->transform(), b, audio->audioClips);
     BuildPiano(frame->transform(), canvas);
 
     kit::AddBackKeyHome(kScene);

@@ -57,7 +57,8 @@ GameObject* BuildPage(engine::Transform* parent, const char* name, const char* s
 void BuildMusic() {
     kit::MakeMainCamera({0.99f, 0.95f, 0.84f, 1});
     GameObject* canvas = kit::MakeCanvas({.name = "MusicCanvas"});
-    GameObject* go = GameObject::Create("MusicActivityManager");
+    // On the canvas, so that the bursts thrown under it draw there, over the pages (it goes last).
+    GameObject* go = kit::Child(canvas, "MusicActivityManager", kit::kFill);
     auto* manager = go->AddComponent<MusicActivityManager>();
     auto* player = go->AddComponent<engine::AudioSource>();
     player->playOnAwake = false;
@@ -131,16 +132,8 @@ void BuildMusic() {
         manager->ventObjects[size_t(i)] = vent;
     }
 
-    if (engine::ParticleSystem* ps = BuildEffect("musicburst", go->transform())) {
-        ps->gameObject()->SetName("notePS");
-        ps->gameObject()->SetActive(false);
-        manager->notePS = ps;
-    }
-    manager->colors = {{0.98f, 0.32f, 0.53f, 1},
-                       {0.99f, 0.82f, 0.16f, 1},
-                       {0.2f, 0.38f, 1, 1},
-                       {0.52f, 0.2f, 1, 1},
-                       {0.2f, 0.75f, 0.5f, 1}};
+    manager->notePS = BuildNoteBurst(go->transform());
+    manager->colors = NoteBurstColors();
 
     GameObject* star = kit::Child(canvas, "Star", {.size = {60, 60}});
     auto* starImage = kit::AddPicture(star, {.sprite = "Particles/star", .raycastTarget = false});
@@ -149,6 +142,7 @@ void BuildMusic() {
     stars->image = starImage;
     stars->colors = manager->colors;
     manager->startAnimator = stars;
+    go->transform()->SetAsLastSibling();
 }
 
 }  // namespace

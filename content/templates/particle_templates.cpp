@@ -54,9 +54,11 @@ const std::vector<EffectRecipe>& Recipes() {
     return recipes;
 }
 
-engine::ParticleSystem* MakeEffect(const EffectRecipe& r, engine::Transform* parent) {
-    engine::GameObject* go = engine::GameObject::Create(r.tag);
-    go->transform()->SetParent(parent, false);
+/// A canvas effect is a UI object, so that its canvas draws it in canvas units.
+engine::ParticleSystem* MakeEffect(const EffectRecipe& r, engine::Transform* parent, bool onCanvas) {
+    engine::GameObject* go =
+        onCanvas ? engine::CreateUIObject(r.tag, parent) : engine::GameObject::Create(r.tag);
+    if (!onCanvas) go->transform()->SetParent(parent, false);
     auto* ps = go->AddComponent<engine::ParticleSystem>();
     ps->loop = false;
     ps->duration = r.duration;
@@ -90,7 +92,7 @@ engine::GameObject* BuildParticleManager() {
     engine::GameObject* holder = engine::GameObject::Create("Effects");
     holder->transform()->SetParent(root->transform(), false);
     for (const EffectRecipe& r : Recipes())
-        manager->Particles.push_back({MakeEffect(r, holder->transform()), r.tag, r.canvas});
+        manager->Particles.push_back({MakeEffect(r, holder->transform(), r.canvas), r.tag, r.canvas});
     holder->SetActive(false);
     return root;
 }
@@ -103,9 +105,32 @@ void RegisterParticleTemplates() {
 
 engine::ParticleSystem* BuildEffect(const char* tag, engine::Transform* parent) {
     for (const EffectRecipe& r : Recipes())
-        if (std::string(r.tag) == tag) return MakeEffect(r, parent);
+        if (std::string(r.tag) == tag) return MakeEffect(r, parent, false);
     engine::Debug::LogError(std::string("Error::BuildEffect:: no effect ") + tag);
     return nullptr;
+}
+
+engine::ParticleSystem* BuildNoteBurst(engine::Transform* parent) {
+    for (const EffectRecipe& r : Recipes()) {
+        if (std::string(r.tag) != "musicburst") continue;
+        engine::ParticleSystem* ps = MakeEffect(r, parent, true);
+        // Canvas units at the keys' scales of 150 to 180: notes of about 60 rising about 200.
+        ps->startSize = 0.38f;
+        ps->startSpeed = 1.1f;
+        ps->gameObject()->SetName("notePS");
+        ps->gameObject()->SetActive(false);
+        return ps;
+    }
+    return nullptr;
+}
+
+const std::vector<Color>& NoteBurstColors() {
+    static const std::vector<Color> colors{{0.98f, 0.32f, 0.53f, 1},
+                                           {0.99f, 0.82f, 0.16f, 1},
+                                           {0.2f, 0.38f, 1, 1},
+                                           {0.52f, 0.2f, 1, 1},
+                                           {0.2f, 0.75f, 0.5f, 1}};
+    return colors;
 }
 
 engine::ParticleSystem* AddConfetti(const char* name, engine::GameObject* parent, engine::Color color,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -27,6 +29,12 @@ engine::ParticleSystem* AddConfetti(const char* name, engine::GameObject* parent
 /// A copy of the shared emitter's effect `tag` under `parent`, for a scene that throws its own bursts;
 /// null (logged) for a tag the emitter lacks.
 engine::ParticleSystem* BuildEffect(const char* tag, engine::Transform* parent);
+
+/// The note burst of the piano and music keys: the "musicburst" effect as a UI object under `parent`,
+/// so a canvas draws its copies, sized for key scales of 150 to 180; inactive, named "notePS".
+engine::ParticleSystem* BuildNoteBurst(engine::Transform* parent);
+/// The colours a note burst takes one of at random.
+const std::vector<engine::Color>& NoteBurstColors();
 
 /// Registers the shared emitter's template "ParticleManager" with an effect for every tag the app emits.
 void RegisterParticleTemplates();

@@ -227,9 +227,26 @@ Rect ParticleSystem::bounds() const {
 }
 
 void ParticleSystem::Draw(DrawList& list, const Camera&) {
+    DrawInCanvas(list, 1.0f);
+}
+
+namespace {
+RunValue<bool (*)(const Transform*)> g_isUIObject{nullptr};
+}
+
+void ParticleSystem::SetUIObjectTest(bool (*isUIObject)(const Transform*)) {
+    g_isUIObject = isUIObject;
+}
+
+bool ParticleSystem::DrawnByCanvas() const {
+    return *g_isUIObject && (*g_isUIObject)(transform());
+}
+
+void ParticleSystem::DrawInCanvas(DrawList& list, float unitsToWorld) {
     if (state_.particles.empty() || !transform()) return;
     const bool local = simulationSpace == ParticleSystemSimulationSpace::Local;
-    const Vector3 scale = SimulationScale(), origin = transform()->position();
+    const float units = scalingMode == ParticleSystemScalingMode::Hierarchy ? 1.0f : unitsToWorld;
+    const Vector3 scale = SimulationScale() * units, origin = transform()->position();
     const Quaternion rotation = transform()->rotation();
     const bool sized = scalingMode != ParticleSystemScalingMode::Shape;
     const TexturePtr texture = material ? material->mainTexture() : nullptr;
@@ -237,8 +254,8 @@ void ParticleSystem::Draw(DrawList& list, const Camera&) {
         const float life = p.age / p.lifetime;
         const Vector3 centre = local ? origin + rotation * Vector3::Scale(p.position, scale) : p.position;
         const float size = p.size * (1.0f + (endSizeMultiplier - 1.0f) * life);
-        const float hw = size * (sized ? std::fabs(scale.x) : 1.0f) / 2,
-                    hh = size * (sized ? std::fabs(scale.y) : 1.0f) / 2;
+        const float hw = size * (sized ? std::fabs(scale.x) : units) / 2,
+                    hh = size * (sized ? std::fabs(scale.y) : units) / 2;
         const Vector3 world[4] = {centre + Vector3(-hw, -hh, 0), centre + Vector3(hw, -hh, 0),
                                   centre + Vector3(hw, hh, 0), centre + Vector3(-hw, hh, 0)};
         Quad q;

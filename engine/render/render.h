@@ -370,6 +370,9 @@ enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
 /// Particles simulated on the CPU each Update with the run's Random, drawn as camera-facing quads of
 /// the material's main texture (or plain quads). Headless runs simulate the same way.
 ///
+/// A system on a UI object (its transform a RectTransform) is no camera's: the canvas above it draws it
+/// in hierarchy order, with its sizes and travel in canvas units (DrawInCanvas).
+///
 /// A cycle lasts `duration` seconds (after `startDelay` on the first): `burstCount` particles at its
 /// start, then `rateOverTime` a second. A looping system starts the next cycle; otherwise emission ends
 /// and the system stops playing once its last particle died.
@@ -427,6 +430,13 @@ class ParticleSystem : public Renderer {
     void Update() override;
     Rect bounds() const override;
     void Draw(DrawList& list, const Camera& camera) override;
+    /// Draws as a canvas does: `unitsToWorld` world units per canvas unit (the root canvas's scale)
+    /// multiply the sizes and travel that the local scale sets (hierarchy scaling has it already).
+    void DrawInCanvas(DrawList& list, float unitsToWorld);
+    /// On a UI object: drawn by its canvas, not by cameras.
+    bool DrawnByCanvas() const;
+    /// How a UI object is told apart; the UI sets it for the run when it is installed.
+    static void SetUIObjectTest(bool (*isUIObject)(const Transform*));
 
   private:
     struct Particle {

@@ -34,6 +34,7 @@ std::vector<Renderer*> CollectRenderers(const Camera& camera) {
     std::vector<Renderer*> out;
     for (Renderer* r : Tracked<Renderer>::All()) {
         if (!Renderer::IsLive(r)) continue;
+        if (auto* ps = dynamic_cast<const ParticleSystem*>(r); ps && ps->DrawnByCanvas()) continue;
         const int layer = r->gameObject()->layer();
         if (layer < 0 || layer > 31 || !((camera.cullingMask >> layer) & 1u)) continue;
         out.push_back(r);

@@ -281,6 +281,21 @@ void DrawWithEffects(Graphic& g, UIDrawContext& ctx) {
     for (const Quad& q : own.quads()) ctx.list->Add(q);
 }
 
+// Particles in a canvas: sized in the root canvas's units, clipped by the masks and faded by the groups
+// around them.
+void DrawParticles(ParticleSystem& ps, const UIDrawContext& ctx) {
+    DrawList own;
+    own.worldToPixels = [&ctx](Vector3 p) { return ctx.ToPixels(p); };
+    const float units = ctx.canvas ? std::fabs(ctx.canvas->transform()->lossyScale().x) : 1.0f;
+    ps.DrawInCanvas(own, units);
+    for (const Quad& q : own.quads()) {
+        Quad copy = q;
+        copy.color.a *= ctx.alpha;
+        copy.clip = ctx.clip;
+        if (copy.color.a > 0) ctx.list->Add(std::move(copy));
+    }
+}
+
 void DrawObject(GameObject* go, UIDrawContext ctx, bool isRoot) {
     if (!go->activeInHierarchy()) return;
     if (!isRoot)
@@ -299,6 +314,8 @@ void DrawObject(GameObject* go, UIDrawContext ctx, bool isRoot) {
             Debug::LogError("UI draw of '" + go->name() + "' failed");
         }
     }
+    for (ParticleSystem* ps : go->GetComponents<ParticleSystem>())
+        if (ps->enabled() && ps->DrawnByCanvas()) DrawParticles(*ps, ctx);
     if (mask) {
         if (RectTransform* rt = ui_detail::RectOf(go)) {
             Vector3 corners[4];
@@ -350,6 +367,8 @@ void InstallUI() {
         return;
     }
     g_installed = true;
+    ParticleSystem::SetUIObjectTest(
+        [](const Transform* t) { return dynamic_cast<const RectTransform*>(t) != nullptr; });
     // A pass left from an earlier run (when the render module keeps its passes) does nothing.
     const int run = RunCount();
     RenderSystem::AddOverlayPass([run](DrawList& list) {

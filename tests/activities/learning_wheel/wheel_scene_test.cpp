@@ -14,6 +14,7 @@
 #include "activities/learning_wheel/roller_coaster_controller.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/input/input.h"
 #include "engine/net/net.h"
 #include "engine/sdk/sdk.h"
 #include "engine/tween/tween.h"
@@ -208,6 +209,114 @@ TEST_F(WheelScene, ASecondVisitStillSaysThePictures) {
     TapObject("Boards/Alphabets/Pictures/B");
     EXPECT_EQ(Played("Wheel"), (std::vector<std::string>{"B"}));
     EXPECT_EQ(SelectedIndex(), 1) << "the cabin of the earlier visit is not kept";
+}
+
+TEST_F(WheelScene, AutoPlayDropsAStarOnEachKeyOfTheSongAndPressesItOnLanding) {
+    Open();
+    PianoActivity* piano = Piano();
+    GameData::PianoMusicData song;
+    song.Key = EMusicKey::D;
+    song.Scale = EMusicScale::MajorPentatonic;
+    song.Tab = {{1.0f, 6}, {0.5f, 1}, {1.25f, 9}, {1.5f, 3}};  // 9: not on a keyboard of six
+    piano->AutoplayMusic(song);
+    EXPECT_EQ(log.Count("XXDDD"), 1);
+    EXPECT_EQ(piano->SwitchKeyButton->GetComponentInChildren<engine::Text>()->text, "D");
+    StepFrames(1);
+    ASSERT_EQ(KeyNames().size(), 6u);
+    std::vector<std::string> presses;
+    for (auto& [number, trigger] : piano->PianoKeys) {
+        const std::string name = std::to_string(number);
+        trigger->First(engine::EventTriggerType::PointerEnter)->callback.AddListener([&presses, name](auto&) {
+            presses.push_back("enter " + name);
+        });
+        trigger->First(engine::EventTriggerType::PointerExit)->callback.AddListener([&presses, name](auto&) {
+            presses.push_back("exit " + name);
+        });
+    }
+    engine::Transform* key1 = piano->PianoKeys[1]->transform();
+    engine::Audio::ClearJournal();
+    StepSeconds(0.45);
+    EXPECT_EQ(key1->childCount(), 2) << "its edge and its dot";
+    // The first note has no gap before it: its star lands as it comes, at 0.5 s.
+    StepSeconds(0.15);
+    ASSERT_EQ(key1->childCount(), 3) << "and the star";
+    EXPECT_EQ(presses, (std::vector<std::string>{"enter 1", "exit 1"}));
+    EXPECT_EQ(TimesPlayed("piano_note"), 1);
+    // A later star falls for the gap since the note before: key 6 lands at 1.5 s, key 3 at 1.75 s.
+    StepSeconds(0.8);
+    EXPECT_EQ(presses.size(), 2u) << "the star of key 6 still falls";
+    StepSeconds(0.25);
+    EXPECT_EQ(presses.size(), 4u);
+    StepSeconds(0.3);
+    EXPECT_EQ(presses,
+              (std::vector<std::string>{"enter 1", "exit 1", "enter 6", "exit 6", "enter 3", "exit 3"}));
+    EXPECT_GE(log.Count("no key 9 on the keyboard"), 1);
+    auto* star = key1->GetChild(2)->gameObject();
+    EXPECT_NEAR(star->GetComponent<engine::Image>()->color.a, 1, 1e-3) << "faded in by its landing";
+
+    piano->FadeOutAndDestroy();
+    StepFrames(1);
+    EXPECT_EQ(key1->childCount(), 2) << "the key's own two children stay";
+    // A new song stops the last one's sequence.
+    piano->AutoplayMusic(song);
+    piano->AutoplayMusic(song);
+    EXPECT_TRUE(engine::Tweens::IsTweening("AutoPlay"));
+}
+
+class WheelSceneAt4By3 : public WheelScene {
+  protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        engine::Input::SetScreenSize(960, 720);
+        Launch();
+    }
+};
+
+TEST_F(WheelSceneAt4By3, TheMarkShrinksWithTheWheelAndStaysOnItsTop) {
+    Open();
+    EXPECT_FLOAT_EQ(Wheel()->transform()->localScale().x, 0.9f);
+    GameObject* mark = Wheel()->CabinPrefab.Get();
+    RollerCoasterCabin* top = (*RollerCoasterController::Cabins)[0].Get();
+    const engine::Vector3 a = mark->transform()->position(), b = top->transform()->position();
+    EXPECT_NEAR(a.x, b.x, 0.5f);
+    EXPECT_NEAR(a.y, b.y, 0.5f) << "the mark sits on the top cabin";
+    EXPECT_NEAR(mark->transform()->lossyScale().x / Wheel()->transform()->lossyScale().x, 1.2f, 1e-3)
+        << "as much bigger than the cabins as on other screens";
+}
+
+TEST_F(WheelScene, ACabinComingIntoViewRelabelsOnlyWhileTheWheelTurns) {
+    Open();
+    RollerCoasterCabin* cabin = (*RollerCoasterController::Cabins)[2].Get();
+    const std::string before = cabin->gameObject()->name();
+    cabin->OnVisible();
+    EXPECT_EQ(cabin->gameObject()->name(), before) << "the wheel stands still";
+    engine::Tweens::RotateZBy(Wheel()->transform(), 1, 1.0f)->SetId("Rotating");
+    cabin->gameObject()->SetName("7");
+    cabin->OnVisible();
+    const bool right = cabin->IsOnRight();
+    const std::string neighbour = (*RollerCoasterController::Cabins)[right ? 1 : 3]->gameObject()->name();
+    EXPECT_EQ(cabin->gameObject()->name(),
+              std::to_string(RollerCoasterCabin::RelabelIndex(std::stoi(neighbour), right, 12)));
+    EXPECT_TRUE(cabin->IsActive);
+}
+
+TEST_F(WheelScene, WithoutAPianoCabinsBackgroundsOrBordersTheWheelStillTurns) {
+    AdjustScene(kScene, [] {
+        engine::GameObject::Find("Piano")->SetActive(false);
+        auto* wheel = engine::FindObjectOfType<RollerCoasterController>();
+        wheel->NumberOfCabins = 0;
+        wheel->ActivityBackGrounds.clear();
+        wheel->ActivityBorderImages.clear();
+    });
+    Open();
+    EXPECT_EQ(log.Count("no Piano board; opened board 0"), 1);
+    EXPECT_EQ(*RollerCoasterController::CurrentActivity, 0);
+    EXPECT_TRUE(RollerCoasterController::Cabins->empty());
+    QuickSwipeLeft();
+    Drag({400, 300}, {380, 200}, 40);
+    StepSeconds(1.5);
+    EXPECT_EQ(Active(), kScene);
+    EXPECT_EQ(*RollerCoasterController::CurrentActivity, 0);
 }
 
 /// Online, with ads that fill at once and no buffer period: an interstitial stays on screen until closed.

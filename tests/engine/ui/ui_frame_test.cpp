@@ -74,6 +74,41 @@ TEST_F(UIFrames, MasksClipChildrenAndGroupsFade) {
     EXPECT_TRUE(Close(At(20, 20), Color32{128, 0, 128, 255}, 4));
 }
 
+TEST_F(UIFrames, ParticlesOnAUIObjectDrawInTheCanvasOrderSizedInItsUnits) {
+    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+    scaler->scaleFactor = 0.5f;  // a canvas unit is half a pixel
+    canvas->UpdateRootRect();
+    Box(canvas->transform(), {200, 200}, {0, 0}, Color::red());  // below the burst
+    RectTransform* holder = MakeRect(canvas->transform(), {10, 10}, {0, 0});
+    auto* ps = holder->gameObject()->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->startSpeed = 0;
+    ps->startLifetime = 10;
+    ps->startSize = 20;
+    ps->startColor = Color::green();
+    holder->SetLocalScale({2, 2, 2});  // 20 x 2 = 40 canvas units: 20 pixels, x 150..170, y 110..130
+    ps->Emit(1);
+    Box(canvas->transform(), {40, 200}, {20, 0}, Color::white());  // over the burst's right half: x 160..180
+    // A plain object's system keeps drawing through the camera, in world units.
+    GameObject* world = GameObject::Create("World");
+    world->transform()->SetPosition({-4, 0, 0});
+    auto* plain = world->AddComponent<ParticleSystem>();
+    plain->playOnAwake = false;
+    plain->startSpeed = 0;
+    plain->startLifetime = 10;
+    plain->startColor = Color::green();
+    plain->Emit(1);
+    Frame();
+    EXPECT_TRUE(Close(At(153, 120), kGreen)) << "drawn over the box before it";
+    EXPECT_TRUE(Close(At(165, 120), Color32{255, 255, 255, 255})) << "under the box after it";
+    EXPECT_TRUE(Close(At(146, 120), kRed)) << "sized in canvas units, not pixels";
+    EXPECT_TRUE(Close(At(153, 133), kRed));
+    const Vector3 at = Camera::main()->WorldToScreenPoint({-4, 0, 0});
+    EXPECT_TRUE(Close(At(static_cast<int>(at.x), static_cast<int>(at.y)), kGreen))
+        << "the plain system is drawn at its world point";
+    EXPECT_TRUE(Close(At(5, 5), kBlue));
+}
+
 TEST_F(UIFrames, TextLeavesGlyphsInsideItsRectOnly) {
     if (!Font::Default()) GTEST_SKIP() << "no default font";
     RectTransform* rt = MakeRect(canvas->transform(), {200, 60});  // x 60..260, y 90..150
