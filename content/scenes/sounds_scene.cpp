@@ -1,6 +1,8 @@
 // The sounds boards "Sounds" (animals, birds, vehicles, instruments: cries and sounds) and "ActivityLearn"
 // (fruit, vegetables, colours, shapes: spoken names): a menu of four category tiles, each opening a panel
 // of six item pictures, and the tutorial hand where the panels' first item sits.
+#include <cctype>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,13 +42,23 @@ struct BoardItem {
 BoardItem Own(const char* name, const char* clip) {
     return {name, std::string("Board/") + name, std::string("Sounds/") + clip};
 }
+/// Items of the boards' own named alike: "<picturePrefix><name>" pictures and "<clipPrefix><name>" clips.
+std::vector<BoardItem> Own(const char* picturePrefix, const char* clipPrefix,
+                           std::initializer_list<const char*> names) {
+    std::vector<BoardItem> out;
+    for (const char* name : names) {
+        const std::string picture = std::string(picturePrefix) + name;
+        out.push_back(Own(picture.c_str(), (std::string(clipPrefix) + name).c_str()));
+    }
+    return out;
+}
 /// An item of the shared item set: its picture and its spoken name.
 BoardItem Shared(const char* name) {
     return {name, std::string(kit::kItemsFolder) + "/" + name, std::string(kit::kItemsFolder) + "/" + name};
 }
 struct BoardCategory {
-    const char* name;  ///< the tile's object name: the analytics label's first part
-    const char* tile;  ///< "Board/tile_<tile>", "Sounds/tile_<tile>"
+    const char* name;  ///< the tile's object name: the analytics label's first part; in lower case it
+                       ///< names the tile's picture "Board/tile_<name>" and clip "Sounds/tile_<name>"
     Color panel;
     std::vector<BoardItem> items;
 };
@@ -63,27 +75,17 @@ const Board& SoundsBoard() {
         "Who makes this sound?",
         {0.91f, 0.97f, 0.91f, 1},
         {{"Animals",
-          "animals",
           {0.95f, 0.99f, 0.9f, 1},
-          {Own("cow", "sound_cow"), Own("dog", "sound_dog"), Own("cat", "sound_cat"), Own("pig", "sound_pig"),
-           Own("sheep", "sound_sheep"), Own("horse", "sound_horse")}},
+          Own("", "sound_", {"cow", "dog", "cat", "pig", "sheep", "horse"})},
          {"Birds",
-          "birds",
           {0.9f, 0.97f, 1, 1},
-          {Own("rooster", "sound_rooster"), Own("owl", "sound_owl"), Own("chick", "sound_chick"),
-           Own("duck", "sound_duck"), Own("parrot", "sound_parrot"), Own("dove", "sound_dove")}},
+          Own("", "sound_", {"rooster", "owl", "chick", "duck", "parrot", "dove"})},
          {"Vehicles",
-          "vehicles",
           {1, 0.94f, 0.9f, 1},
-          {Own("car", "sound_car"), Own("train", "sound_train"), Own("fire_engine", "sound_fire_engine"),
-           Own("ambulance", "sound_ambulance"), Own("helicopter", "sound_helicopter"),
-           Own("ship", "sound_ship")}},
+          Own("", "sound_", {"car", "train", "fire_engine", "ambulance", "helicopter", "ship"})},
          {"Instruments",
-          "instruments",
           {0.97f, 0.92f, 1, 1},
-          {Own("guitar", "sound_guitar"), Own("trumpet", "sound_trumpet"), Own("drum", "sound_drum"),
-           Own("violin", "sound_violin"), Own("piano", "sound_piano"),
-           Own("saxophone", "sound_saxophone")}}}};
+          Own("", "sound_", {"guitar", "trumpet", "drum", "violin", "piano", "saxophone"})}}};
     return board;
 }
 
@@ -93,27 +95,19 @@ const Board& LearnBoard() {
         "Let's learn!",
         {0.99f, 0.95f, 0.88f, 1},
         {{"Fruits",
-          "fruits",
           {1, 0.93f, 0.93f, 1},
           {Shared("apple"), Shared("banana"), Shared("grape"), Shared("orange"), Shared("cherry"),
            Shared("melon")}},
          {"Vegetables",
-          "vegetables",
           {0.93f, 1, 0.93f, 1},
           {Shared("carrot"), Own("broccoli", "name_broccoli"), Shared("corn"), Shared("tomato"),
            Shared("radish"), Shared("chilly")}},
          {"Colours",
-          "colours",
           {1, 0.97f, 0.9f, 1},
-          {Own("colour_red", "name_red"), Own("colour_blue", "name_blue"), Own("colour_green", "name_green"),
-           Own("colour_yellow", "name_yellow"), Own("colour_orange", "name_orange"),
-           Own("colour_purple", "name_purple")}},
+          Own("colour_", "name_", {"red", "blue", "green", "yellow", "orange", "purple"})},
          {"Shapes",
-          "shapes",
           {0.9f, 0.98f, 0.97f, 1},
-          {Own("shape_circle", "name_circle"), Own("shape_square", "name_square"),
-           Own("shape_triangle", "name_triangle"), Own("shape_star", "name_star"),
-           Own("shape_heart", "name_heart"), Own("shape_rectangle", "name_rectangle")}}}};
+          Own("shape_", "name_", {"circle", "square", "triangle", "star", "heart", "rectangle"})}}};
     return board;
 }
 
@@ -173,13 +167,15 @@ void BuildBoard(const Board& b) {
     const float firstX = -kTileStep * (static_cast<float>(b.categories.size()) - 1) / 2;
     for (size_t i = 0; i < b.categories.size(); ++i) {
         const BoardCategory& c = b.categories[i];
+        std::string lower = c.name;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         GameObject* tile = kit::Child(
             menu, c.name,
             {.size = {kTileSize, kTileSize}, .position = {firstX + kTileStep * static_cast<float>(i), -30}});
-        kit::AddPicture(tile, {.sprite = std::string("Board/tile_") + c.tile, .missing = c.panel});
+        kit::AddPicture(tile, {.sprite = "Board/tile_" + lower, .missing = c.panel});
         auto* item = tile->AddComponent<SoundMenuItem>();
         item->parentManager = manager;
-        item->audioClip = Clip(std::string("Sounds/tile_") + c.tile);
+        item->audioClip = Clip("Sounds/tile_" + lower);
         item->parentPanel = BuildPanel(panels->transform(), c, manager);
     }
 
