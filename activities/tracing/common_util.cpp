@@ -1,5 +1,8 @@
 #include "activities/tracing/common_util.h"
 
+#include <algorithm>
+
+#include "engine/input/input.h"
 #include "framework/audio/user_settings.h"
 
 namespace Tessel::Tracing {
@@ -21,11 +24,23 @@ std::vector<engine::Transform*> CommonUtil::FindChildrenByTag(const engine::Tran
 }
 
 std::vector<engine::GameObject*> CommonUtil::FindGameObjectsWithTagSorted(std::string_view tag) {
-    return engine::GameObject::FindGameObjectsWithTag(tag);
+    std::vector<engine::GameObject*> all = engine::GameObject::FindGameObjectsWithTag(tag);
+    std::stable_sort(all.begin(), all.end(), [](const engine::GameObject* a, const engine::GameObject* b) {
+        return a->name() < b->name();
+    });
+    return all;
 }
 
 std::string CommonUtil::IntToString(int value) {
     return (value <= 9 ? "0" : "") + std::to_string(value);
+}
+
+engine::Rect CommonUtil::RectTransformToScreenSpace(const engine::RectTransform* rect) {
+    if (!rect) return {};
+    const engine::Vector3 at = rect->position();
+    const engine::Vector3 scale = rect->lossyScale();
+    const engine::Rect r = rect->rect();
+    return {at.x, static_cast<float>(engine::Screen::height()) - at.y, r.width * scale.x, r.height * scale.y};
 }
 
 void CommonUtil::PlayOneShotClipAt(const engine::AudioClipPtr& clip, engine::Vector3 position, float volume) {

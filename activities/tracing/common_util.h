@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/ui/ui.h"
 
 namespace Tessel::Tracing {
 
@@ -20,6 +21,9 @@ class CommonUtil {
     static std::vector<engine::GameObject*> FindGameObjectsWithTagSorted(std::string_view tag);
     /// Decimal text with a leading "0" up to 9.
     static std::string IntToString(int value);
+    /// The rectangle on screen with y from the top: x the world x, y the screen height less the world y,
+    /// the size the rectangle's times its world scale.
+    static engine::Rect RectTransformToScreenSpace(const engine::RectTransform* rect);
     /// Plays `clip` on a temporary object "one shot audio" at `position`, destroyed after the clip's
     /// length; nothing without a clip, at volume 0 or with the sounds switched off.
     static void PlayOneShotClipAt(const engine::AudioClipPtr& clip, engine::Vector3 position, float volume);

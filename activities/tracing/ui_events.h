@@ -61,10 +61,6 @@ class DataManager {
   public:
     /// Deletes every key: check values, counters, settings and first-run flags.
     static void ResetGame();
-    /// The pager shows the pointer's group.
-    void PointerButtonEvent(Pointer* pointer);
-    /// The pager of a template scene; may be unset.
-    engine::Ref<engine::Component> scrollSlider;
 };
 
 }  // namespace Tessel::Tracing

@@ -63,21 +63,33 @@ float Num(const nlohmann::json& j, const char* key) {
     return j[key].get<float>();
 }
 
-/// The hint hand's run along a stroke: its position follows the points at an even speed.
+/// The hint hand's timing: it appears on the stroke's start, runs along the stroke at an even speed,
+/// vanishes at its end and waits before the next run (the clip loops).
+constexpr float kHandAppear = 0.2f;
+constexpr float kHandEnd = kHandAppear + kHandSeconds;
+constexpr float kHandLoop = kHandEnd + 0.2f + 0.6f;
+
+void SetScale(GameObject* go, float v) {
+    go->transform()->SetLocalScale({v, v, 1});
+}
+
 std::shared_ptr<engine::AnimationClip> HandClip(const std::string& name, const std::vector<Vector2>& points) {
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = name;
-    clip->length = kHandSeconds;
+    clip->length = kHandLoop;
+    clip->loop = true;
     float total = 0;
     for (size_t i = 1; i < points.size(); ++i) total += (points[i] - points[i - 1]).magnitude();
     engine::AnimationCurve x, y;
     float along = 0;
     for (size_t i = 0; i < points.size(); ++i) {
         if (i > 0) along += (points[i] - points[i - 1]).magnitude();
-        const float t = total > 0 ? kHandSeconds * along / total : 0;
+        const float t = kHandAppear + (total > 0 ? kHandSeconds * along / total : 0);
         x.keys.push_back({t, points[i].x});
         y.keys.push_back({t, points[i].y});
     }
+    x.keys.insert(x.keys.begin(), {0, points.front().x});
+    y.keys.insert(y.keys.begin(), {0, points.front().y});
     clip->SetCurve("Hand", "x", x, [](GameObject* go, float v) {
         engine::Vector3 p = go->transform()->localPosition();
         go->transform()->SetLocalPosition({v, p.y, p.z});
@@ -86,37 +98,65 @@ std::shared_ptr<engine::AnimationClip> HandClip(const std::string& name, const s
         engine::Vector3 p = go->transform()->localPosition();
         go->transform()->SetLocalPosition({p.x, v, p.z});
     });
-    clip->SetCurve("Hand", "scale", engine::AnimationCurve::Linear(0, 1, kHandSeconds, 1),
-                   [](GameObject* go, float v) {
-                       go->transform()->SetLocalScale({v, v, 1});
-                   });
+    engine::AnimationCurve scale;
+    scale.keys = {{0, 0}, {kHandAppear, 1}, {kHandEnd, 1}, {kHandEnd + 0.2f, 0}, {kHandLoop, 0}};
+    clip->SetCurve("Hand", "scale", scale, SetScale);
     return clip;
 }
 
 std::shared_ptr<engine::AnimationClip> HiddenHand() {
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = "Idle";
-    clip->SetCurve("Hand", "scale", engine::AnimationCurve::Linear(0, 0, 1, 0), [](GameObject* go, float v) {
-        go->transform()->SetLocalScale({v, v, 1});
-    });
+    clip->SetCurve("Hand", "scale", engine::AnimationCurve::Linear(0, 0, 1, 0), SetScale);
     return clip;
 }
 
-/// The letter's cheer: it grows and settles back.
+/// The letter's cheer: it jumps, wobbles and settles back.
 std::shared_ptr<engine::AnimationClip> CompletedClip() {
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = "Completed";
-    clip->length = 0.6f;
-    engine::AnimationCurve scale;
-    scale.keys = {{0, 1}, {0.25f, 1.15f}, {0.6f, 1}};
-    clip->SetCurve("", "scale", scale, [](GameObject* go, float v) {
-        go->transform()->SetLocalScale({v, v, 1});
+    clip->length = 0.8f;
+    engine::AnimationCurve scale, turn;
+    scale.keys = {{0, 1}, {0.2f, 1.22f}, {0.4f, 0.94f}, {0.55f, 1.06f}, {0.8f, 1}};
+    turn.keys = {{0, 0}, {0.15f, -6}, {0.35f, 6}, {0.55f, -3}, {0.8f, 0}};
+    clip->SetCurve("", "scale", scale, SetScale);
+    clip->SetCurve("", "turn", turn, [](GameObject* go, float v) {
+        go->transform()->SetLocalEulerAngles({0, 0, v});
     });
-    clip->SetCurve("Hand", "scale", engine::AnimationCurve::Linear(0, 0, 0.6f, 0),
-                   [](GameObject* go, float v) {
-                       go->transform()->SetLocalScale({v, v, 1});
-                   });
+    clip->SetCurve("Hand", "scale", engine::AnimationCurve::Linear(0, 0, 0.8f, 0), SetScale);
     return clip;
+}
+
+/// The letter's states: hidden hand, the cheer, and a looping hint per stroke. The shape's trigger asks
+/// for a hint and the stroke's trigger says which; the stroke's trigger stays set while its hint runs,
+/// so clearing it (a press on the letter) stops the hint.
+std::shared_ptr<engine::AnimatorController> LetterController(
+    const std::string& shapeName, const std::vector<std::string>& strokes,
+    const std::vector<std::vector<Vector2>>& points) {
+    using Mode = engine::AnimatorConditionMode;
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("Idle", HiddenHand());
+    controller->AddTrigger(shapeName);
+    controller->AddTrigger("Completed");
+    controller->AddState("Completed", CompletedClip());
+    controller->AddAnyStateTransition("Completed", {{Mode::If, "Completed"}});
+    for (const std::string& s : strokes) controller->AddTrigger(s);
+    // Which stroke is asked for is read through the others' triggers (IfNot), as a transition consumes
+    // the triggers it reads as set.
+    auto othersClear = [&](size_t except) {
+        std::vector<engine::AnimatorCondition> out{{Mode::If, shapeName}};
+        for (size_t j = 0; j < strokes.size(); ++j)
+            if (j != except) out.push_back({Mode::IfNot, strokes[j]});
+        return out;
+    };
+    controller->AddAnyStateTransition("Idle", othersClear(strokes.size()));
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        controller->AddState(strokes[i], HandClip(strokes[i], points[i]));
+        controller->AddAnyStateTransition(strokes[i], othersClear(i));
+        controller->AddTransition(strokes[i], "Idle", {{Mode::IfNot, strokes[i]}});
+    }
+    controller->defaultState = "Idle";
+    return controller;
 }
 
 std::shared_ptr<engine::AnimatorController> MarkerController() {
@@ -153,7 +193,10 @@ void BuildStroke(GameObject* root, const nlohmann::json& s, const std::string& f
         body->SetPath(static_cast<int>(k), std::move(outline));
     }
 
-    GameObject* fill = kit::Child(go, "Fill", kit::kFill);
+    // A line's fill picture reaches past the stroke's ends for its round ends; the measure of progress
+    // stays the stroke's own rectangle.
+    GameObject* fill = s.contains("fillSize") ? kit::Child(go, "Fill", {.size = Vec(s["fillSize"])})
+                                              : kit::Child(go, "Fill", kit::kFill);
     fill->SetTag("Fill");
     engine::Image* image = kit::AddPicture(fill, {.sprite = folder + "/stroke_" + std::to_string(index + 1),
                                                   .raycastTarget = false,
@@ -219,32 +262,23 @@ GameObject* BuildTracingLetter(const std::string& folder, const std::string& tit
         kit::AddPicture(glyph, {.sprite = folder + "/glyph", .raycastTarget = false});
         auto* shape = root->AddComponent<Shape>();
         shape->clip = engine::Resources::Load<engine::AudioClip>(clip);
-        auto controller = std::make_shared<engine::AnimatorController>();
-        controller->AddState("Idle", HiddenHand());
-        controller->AddTrigger(root->name());
-        controller->AddTrigger("Completed");
-        controller->AddState("Completed", CompletedClip());
-        controller->AddAnyStateTransition("Completed", {{engine::AnimatorConditionMode::If, "Completed"}});
         const auto& strokes = doc["strokes"];
+        std::vector<std::string> triggers;
+        std::vector<std::vector<Vector2>> runs;
         for (size_t i = 0; i < strokes.size(); ++i) {
             BuildStroke(root, strokes[i], folder, i);
             shape->paths.emplace_back(
                 root->transform()->GetChild(static_cast<int>(i) + 1)->gameObject()->GetComponent<Path>());
-            std::vector<Vector2> points;
+            std::vector<Vector2>& points = runs.emplace_back();
             for (const auto& p : strokes[i].at("points")) points.push_back(Vec(p));
-            const std::string trigger = title + std::to_string(i + 1);
-            controller->AddTrigger(trigger);
-            controller->AddState(trigger, HandClip(trigger, points));
-            controller->AddAnyStateTransition(trigger, {{engine::AnimatorConditionMode::If, trigger}});
-            auto& back = controller->AddTransition(trigger, "Idle");
-            back.hasExitTime = true;
+            triggers.push_back(title + std::to_string(i + 1));
         }
         GameObject* hand = kit::Child(root, "Hand", {.pivot = {0.3f, 0.9f}, .size = {110, 110}});
         hand->transform()->SetLocalPosition({0, 0, -2 * kStartNearer});
         kit::AddPicture(hand, {.sprite = "Tracing/hand", .raycastTarget = false, .preserveAspect = true});
         hand->transform()->SetLocalScale({0, 0, 1});
-        controller->defaultState = "Idle";
-        root->AddComponent<engine::Animator>()->runtimeAnimatorController = controller;
+        root->AddComponent<engine::Animator>()->runtimeAnimatorController =
+            LetterController(root->name(), triggers, runs);
     } catch (const std::exception& e) {
         engine::Debug::LogError("Error::TracingLetter::" + title + ":: " + e.what() + " in " + folder);
         if (root) engine::Destroy(root);

@@ -217,6 +217,7 @@ Glyph LayOut(char c, const std::vector<Stroke>& strokes, const Options& o) {
                     l.rotation = Wrap(heading + 90);
                     l.offset = 90;
                     l.size = {w, length};
+                    l.fillSize = {w, length + w};
                     l.fillOrigin = 1;
                     l.colliders.push_back(Box(reach, length / 2 + reach));
                 } else {
@@ -226,6 +227,7 @@ Glyph LayOut(char c, const std::vector<Stroke>& strokes, const Options& o) {
                     l.rotation = Wrap(l.flip ? heading - 180 : heading);
                     l.offset = Wrap(2 * l.rotation - 90);
                     l.size = {length, w};
+                    l.fillSize = {length + w, w};
                     l.fillOrigin = l.flip ? 1 : 0;
                     l.colliders.push_back(Box(length / 2 + reach, reach));
                 }
@@ -273,6 +275,7 @@ Glyph LayOut(char c, const std::vector<Stroke>& strokes, const Options& o) {
                 break;
             }
         }
+        if (s.kind != Kind::Line) l.fillSize = l.size;
         l.start = ToLocal(first, l.position, l.rotation);
         l.markers.push_back(l.start);
         g.strokes.push_back(std::move(l));
@@ -293,6 +296,7 @@ std::string LayoutJson(const Glyph& g) {
         s["type"] = l.type;
         s["position"] = Json(l.position);
         s["size"] = Json(l.size);
+        s["fillSize"] = Json(l.fillSize);
         s["rotation"] = std::round(l.rotation * 1000) / 1000;
         s["offset"] = std::round(l.offset * 1000) / 1000;
         s["flip"] = l.flip;
@@ -338,11 +342,16 @@ std::string GlyphRecipe(const Glyph& g, const Options& o) {
 
 std::string StrokeRecipe(const Glyph& g, size_t index, const Options& o) {
     const StrokeLayout& l = g.strokes.at(index);
-    const int w = static_cast<int>(std::ceil(l.size.x)), h = static_cast<int>(std::ceil(l.size.y));
+    const int w = static_cast<int>(std::ceil(l.fillSize.x)), h = static_cast<int>(std::ceil(l.fillSize.y));
     std::ostringstream r;
     r << "size " << w << " " << h << "\n";
     if (l.fillMethod == 1) {
-        r << "rect 0 0 " << w << " " << h << " fill white\n";
+        // A bar with round ends along the picture's long side, as wide as the track's light part.
+        const double cap = std::min(w, h) / 2.0;
+        const bool upright = h >= w;
+        r << "line " << Num(upright ? w / 2.0 : cap) << " " << Num(upright ? cap : h / 2.0) << " "
+          << Num(upright ? w / 2.0 : w - cap) << " " << Num(upright ? h - cap : h / 2.0) << " "
+          << Num(o.strokeWidth - 10) << " white\n";
     } else if (l.fillMethod == 2) {
         r << "circle " << Num(w / 2.0) << " " << Num(h / 2.0) << " " << Num(w / 2.0 - 1) << " fill white\n";
     } else {

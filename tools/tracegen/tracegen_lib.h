@@ -10,7 +10,8 @@
 //
 // For each character it writes, in OUT/Tracing/<folder>/ (FolderFor):
 //   glyph.png          the whole character as a grey track
-//   stroke_<N>.png     the fill picture of stroke N (from 1), white so that a tint colours it
+//   stroke_<N>.png     the fill picture of stroke N (from 1), white so that a tint colours it; a line's
+//                      has round ends as the track has
 //   layout.json        per stroke what the tracing scene needs to build it (StrokeLayout below), in
 //                      canvas pixels, y up, from the glyph picture's centre; a stroke's own points
 //                      (start, markers, colliders) are in its object's unrotated local frame.
@@ -63,11 +64,14 @@ struct Vec {
 
 /// One stroke as the scene builds it.
 struct StrokeLayout {
-    std::string name;     ///< "Path1", "Path2", ...
-    int fillMethod = 0;   ///< 0 radial, 1 linear, 2 point
-    int type = 1;         ///< linear: 0 horizontal, 1 vertical
-    Vec position;         ///< the stroke object's centre
-    Vec size;             ///< its rectangle
+    std::string name;    ///< "Path1", "Path2", ...
+    int fillMethod = 0;  ///< 0 radial, 1 linear, 2 point
+    int type = 1;        ///< linear: 0 horizontal, 1 vertical
+    Vec position;        ///< the stroke object's centre
+    Vec size;            ///< its rectangle
+    /// The fill picture's size, centred on the rectangle: a line's reaches half a stroke past both ends
+    /// for its round ends; the others' is the rectangle.
+    Vec fillSize;
     double rotation = 0;  ///< degrees about z
     double offset = 90;
     bool flip = false;

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "activities/tracing/game_manager.h"
+#include "activities/tracing/pencil.h"
 #include "activities/tracing/shapes_manager.h"
 #include "activities/tracing/shapes_table.h"
 #include "activities/tracing/tracing_multiton.h"
 #include "activities/tracing/ui_events.h"
+#include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
 #include "engine/render/render.h"
 #include "engine/scene/scene.h"
@@ -186,6 +188,62 @@ TEST_F(Tracing, OnlyTheCurrentStrokeStartsAndADotCompletesAtOnce) {
     Press(dot);
     EXPECT_TRUE(i->paths[1]->completed);
     EXPECT_TRUE(i->completed);
+}
+
+TEST_F(Tracing, TheHintHandRunsAlongTheStrokeUntilAPressAndComesBackASecondAfterTheLift) {
+    Open(0, 12);  // l: one stem
+    Shape* l = Game()->shape.Get();
+    engine::Animator* animator = l->animator.Get();
+    ASSERT_NE(animator, nullptr);
+    engine::Transform* hand = l->transform()->Find("Hand");
+    ASSERT_NE(hand, nullptr);
+    auto running = [&] { return animator->GetCurrentAnimatorStateInfo(0).IsName("l1"); };
+    StepSeconds(0.5);
+    ASSERT_TRUE(running()) << "the hint starts 0.2 s after the letter";
+    // It runs from the start to the end, vanishes and starts over, for as long as nobody touches.
+    const std::vector<Vector2> stem = StrokeOnScreen(l, 0);
+    float highest = -1e9f, lowest = 1e9f;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        StepFrames(1);
+        if (hand->localScale().x > 0.99f) {
+            highest = std::max(highest, hand->localPosition().y);
+            lowest = std::min(lowest, hand->localPosition().y);
+        }
+    }
+    EXPECT_TRUE(running()) << "still hinting after several runs";
+    EXPECT_GT(highest - lowest, 150) << "the hand travels the stem";
+
+    Press(stem[0]);
+    StepFrames(2);
+    EXPECT_FALSE(running()) << "a press stops the hint";
+    EXPECT_EQ(hand->localScale().x, 0);
+    Release(stem[0]);
+    StepSeconds(0.9);
+    EXPECT_FALSE(running());
+    StepSeconds(0.2);
+    EXPECT_TRUE(running()) << "back a second after the lift";
+}
+
+TEST_F(Tracing, APencilTapSelectsItsColourForTheNextStroke) {
+    Open(0, 12);
+    Pencil* first = Game()->currentPencil.Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->GetComponent<engine::Animator>()->GetBool("RunScale")) << "selected at the start";
+    engine::Audio::ClearJournal();
+    TapObject("Canvas/Pencils/Pencil3");
+    StepFrames(1);
+    Pencil* third = Game()->currentPencil.Get();
+    ASSERT_NE(third, first);
+    EXPECT_EQ(third->name(), "Pencil3");
+    EXPECT_TRUE(third->GetComponent<engine::Animator>()->GetBool("RunScale"));
+    EXPECT_FALSE(first->GetComponent<engine::Animator>()->GetBool("RunScale"));
+    EXPECT_GE(tessel::test::TimesPlayed("button_click", "OtherAudioSources"), 1);
+    Shape* l = Game()->shape.Get();
+    Press(StrokeOnScreen(l, 0).front());
+    const engine::Color fill = l->paths[0]->FillImage()->color;
+    EXPECT_NEAR(fill.r, third->value.r, 1e-4);
+    EXPECT_NEAR(fill.g, third->value.g, 1e-4);
+    EXPECT_NEAR(fill.b, third->value.b, 1e-4);
 }
 
 TEST_F(Tracing, LeavingTheStrokeOrLiftingEarlyDrainsItWithTheWrongSound) {
