@@ -104,12 +104,11 @@ TEST_F(SceneLayout, EverySceneKeepsItsButtonsOnScreen) {
             StepSeconds(0.5);
         }
         for (const char* scene : {"GamePuzzle", "GameTrivia", "GameBlocks", "GameWordplay", "ActivityMath",
-                                  "ActivityColoring", "Town", "RewardBook", "PuzzleActivity"}) {
+                                  "ActivityColoring", "Town", "RewardBook", "PuzzleActivity", "LearningWheel",
+                                  "ActivityMusic", "TracingMain", "ActivityBodyParts"}) {
             Visit(scene, 2.5);
             ExpectButtonsOnScreen(scene);
         }
-        Visit("ActivityBodyParts", 2.5);
-        ExpectButtonsOnScreen("ActivityBodyParts");
         Visit("ActivityMath");
         TapObject("Add");
         StepSeconds(1.0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/tracing/game_input.h"
 #include "activities/tracing/game_manager.h"
 #include "activities/tracing/pencil.h"
 #include "activities/tracing/shapes_manager.h"
@@ -414,6 +415,15 @@ TEST_F(Tracing, TheBackKeyGoesHomeFromTheAlbumAndBackFromTheGame) {
     Back();
     StepSeconds(1.5);
     EXPECT_EQ(Active(), "MainScene");
+}
+
+TEST_F(Tracing, TheTracingBackKeyElsewhereOpensTheAlbum) {
+    Launch();
+    ASSERT_EQ(Active(), "MainScene");
+    auto* input = engine::GameObject::Create("GameInput")->AddComponent<Tessel::Tracing::GameInput>();
+    input->OnEscapePress();
+    StepSeconds(1.5);
+    EXPECT_EQ(Active(), "TracingMain");
 }
 
 TEST_F(Tracing, ThePersistentRootLivesFromTheAlbumUntilTheMainMenu) {
