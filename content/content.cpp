@@ -21,6 +21,7 @@ void RegisterContent() {
     RegisterProgressReportScene();
     RegisterSoundsScenes();
     RegisterMatchScenes();
+    RegisterWagonScenes();
     RegisterLearningWheelScene();
     RegisterMusicScene();
     RegisterStoriesScene();

@@ -27,6 +27,7 @@ void RegisterJoinDotsScene();
 void RegisterProgressReportScene();
 void RegisterSoundsScenes();
 void RegisterMatchScenes();
+void RegisterWagonScenes();
 void RegisterLearningWheelScene();
 void RegisterMusicScene();
 void RegisterStoriesScene();

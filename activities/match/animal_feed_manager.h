@@ -58,6 +58,8 @@ class AnimalFeedManager : public MatchManager {
 
     /// "MainScene" (the back button).
     void OnBackButtonClicked();
+    /// Every slot emptied and hidden, draggable, at (0, 0, 0); nothing in the round calls it.
+    void ResetAllOptions() { ResetSlots("Reset option is done in animalfeedmanager"); }
     bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override;
 
   protected:

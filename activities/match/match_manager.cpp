@@ -98,6 +98,15 @@ void MatchManager::ToggleAll(bool on) {
         if (MatchOption* o = ref.Get()) o->ToggleInteraction(on);
 }
 
+void MatchManager::ResetSlots(std::string_view logLine) {
+    for (const auto& ref : optionSlots) {
+        MatchOption* o = ref.Get();
+        if (!o) continue;
+        o->ResetObject();
+        if (!logLine.empty()) engine::Debug::Log(std::string(logLine));
+    }
+}
+
 engine::Transform* MatchManager::Target() {
     if (engine::Transform* fixed = FixedTarget()) return fixed;
     MatchPicture* picture = currentPicture.Get();

@@ -118,6 +118,8 @@ class MatchManager : public engine::Component {
     /// Hands the slots their pictures.
     void FillOptions();
     void ToggleAll(bool on);
+    /// Every slot's ResetObject; `logLine`, when given, logged for each.
+    void ResetSlots(std::string_view logLine = {});
 
     void Interstitial(std::function<void()> then);
 

@@ -3,8 +3,10 @@
 #include "activities/match/canvas_drag.h"
 #include "activities/match/match_manager.h"
 #include "engine/debug/debug.h"
+#include "engine/time/random.h"
 #include "engine/tween/tween.h"
 #include "framework/audio/other_audio_sources.h"
+#include "framework/audio/talker.h"
 #include "framework/effects/particle_manager.h"
 #include "framework/singletons/instance.h"
 
@@ -132,4 +134,13 @@ void ProfessionOption::OnWrongAnswer() {
                 if (ProfessionOption* p = self.Get()) p->isAnimating = false;
             });
     });
+}
+
+void ProfessionOption::MoveToDefaultPos() {
+    if (engine::Random::Range(0, 2) == 0) {
+        if (OtherAudioSources* fx = InstanceOf<OtherAudioSources>()) fx->PlayWrongAnswerSound();
+    } else if (Talker* talker = InstanceOf<Talker>()) {
+        talker->PlayOnWrongAnswer();
+    }
+    if (CanvasDrag* drag = draggableObject.Get()) drag->GoBackToDefaultPlace(BACK_SECONDS, nullptr);
 }

@@ -67,6 +67,9 @@ class ProfessionOption : public MatchOption {
     std::string professionName;
     bool isAnimating = false;
     void OnWrongAnswer() override;
+    /// Half of the time the wrong sound, else the wrong-answer voice line; home in 0.5 s. Nothing in the
+    /// round calls it.
+    void MoveToDefaultPos();
 
   protected:
     void OnObjectClicked() override;

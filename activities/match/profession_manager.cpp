@@ -64,8 +64,7 @@ void ProfessionManager::Start() {
 
 void ProfessionManager::BeforeRound() {
     if (engine::Button* next = nextButton.Get()) next->interactable = true;
-    for (const auto& ref : optionSlots)
-        if (MatchOption* o = ref.Get()) o->ResetObject();
+    ResetSlots();
     if (engine::Image* character = characterImage.Get()) character->gameObject()->SetActive(false);
     engine::Transform* target = draggedTarget.Get();
     for (const auto& ref : optionSlots) {

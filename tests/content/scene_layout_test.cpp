@@ -109,6 +109,11 @@ TEST_F(SceneLayout, EverySceneKeepsItsButtonsOnScreen) {
             Visit(scene, 2.5);
             ExpectButtonsOnScreen(scene);
         }
+        // The wagon games once their train has rolled in (or their wagons have shown).
+        for (const char* scene : {"ActivitySorting", "ActivityEggs", "ActivitySizes"}) {
+            Visit(scene, 6.0);
+            ExpectButtonsOnScreen(scene);
+        }
         Visit("ActivityMath");
         TapObject("Add");
         StepSeconds(1.0);

@@ -28,6 +28,14 @@ class ActivityRound : public EngineTest {
         ASSERT_EQ(RunScript(path, text, d.path()), 0);
     }
     std::vector<nlohmann::json> Records() const { return ReadAnalytics(d.path()); }
+    /// Plays `script`; its records show the screen view `screen` and then the round's interstitial
+    /// request, and the run earned no coins.
+    void ExpectRoundToInterstitial(const std::string& script, const std::string& screen) {
+        Play(script);
+        EXPECT_TRUE(InOrder(Records(), {{.name = "screen_view", .param = "selected", .value = screen},
+                                        InterstitialRequest()}));
+        EXPECT_TRUE(NoCoinsEarned());
+    }
     /// True when the run earned no coins: no profile.dat, or its coins those of a fresh profile.
     bool NoCoinsEarned() {
         const std::string file = d.path() + "/profile.dat";

@@ -4,25 +4,14 @@
 
 namespace {
 
-using tessel::test::InOrder;
-using tessel::test::InterstitialRequest;
-
-class MatchRound : public tessel::test::ActivityRound {
-  protected:
-    void Expect(const char* script, const std::string& screen) {
-        Play(script);
-        EXPECT_TRUE(InOrder(Records(), {{.name = "screen_view", .param = "selected", .value = screen},
-                                        InterstitialRequest()}));
-        EXPECT_TRUE(NoCoinsEarned());
-    }
-};
+using MatchRound = tessel::test::ActivityRound;
 
 TEST_F(MatchRound, AFedAnimalEndsWithTheInterstitialRequestAndNoCoins) {
-    Expect("feed_round.txt", "animal_feed");
+    ExpectRoundToInterstitial("feed_round.txt", "animal_feed");
 }
 
 TEST_F(MatchRound, AMatchedToolEndsWithTheInterstitialRequestAndNoCoins) {
-    Expect("profession_round.txt", "profession");
+    ExpectRoundToInterstitial("profession_round.txt", "profession");
 }
 
 }  // namespace

@@ -231,4 +231,43 @@ TEST_F(PickTheMatch, TheProfessionActivityDiffersWhereItSays) {
     EXPECT_FALSE(hand->activeSelf());
 }
 
+TEST_F(PickTheMatch, TheUncalledHelpersEmptyTheSlotsAndSendAWrongToolHome) {
+    Visit("ActivityAnimalFeed");
+    StepSeconds(0.3);
+    auto* feed = dynamic_cast<AnimalFeedManager*>(Game());
+    ASSERT_NE(feed, nullptr);
+    log.Clear();
+    feed->ResetAllOptions();
+    EXPECT_EQ(log.Count("Reset option is done in animalfeedmanager"), 3);
+    for (const auto& o : feed->optionSlots) {
+        EXPECT_FALSE(Item(o.Get())->activeSelf());
+        EXPECT_TRUE(o->draggableObject->isDraggable);
+        EXPECT_FALSE(o->draggableObject->isGrabbed);
+    }
+
+    Visit("ActivityProfession");
+    StepSeconds(1.5);
+    auto* slot = dynamic_cast<ProfessionOption*>(Slot(false));
+    ASSERT_NE(slot, nullptr);
+    const Vector2 home = ScreenPointOf(Item(slot));
+    struct Case {
+        double draw;
+        bool wrongSound;
+    };
+    for (const Case c : {Case{0.1, true}, Case{0.9, false}}) {
+        SCOPED_TRACE(c.draw);
+        Item(slot)->transform()->SetPosition(Item(slot)->transform()->position() +
+                                             engine::Vector3{0, 120, 0});
+        engine::Audio::ClearJournal();
+        engine::Random::SetScript({c.draw});
+        slot->MoveToDefaultPos();
+        EXPECT_EQ(!Played("OtherAudioSources").empty(), c.wrongSound);
+        EXPECT_EQ(!Played("Talker").empty(), !c.wrongSound);
+        StepSeconds(0.25);
+        EXPECT_GT(Vector2::Distance(ScreenPointOf(Item(slot)), home), 1.0f) << "on its way";
+        StepSeconds(0.3);
+        EXPECT_LT(Vector2::Distance(ScreenPointOf(Item(slot)), home), 1.0f) << "home in 0.5 s";
+    }
+}
+
 }  // namespace
