@@ -270,10 +270,6 @@ void BuildEggs() {
     AddLocomotive(manager, s, std::move(wheels));
     AddItemTemplate<EggObject>(manager, s, "Wagons/egg");
     AddHandAndEffect(manager, s);
-    GameObject* back =
-        kit::Child(s.canvas, "BackButton", {.anchor = {0, 1}, .size = {110, 110}, .position = {90, -80}});
-    kit::AddButton(back,
-                   {.look = {.sprite = "UI/nav_back"}, .target = game, .method = "OnBackButtonClicked"});
 }
 
 // [SECTION] Size sorting ----------------------------------------------------------------------------------
