@@ -31,6 +31,7 @@ void RegisterContent() {
     RegisterClassroomScene();
     RegisterPrecutPuzzleScene();
     RegisterBodyPartsScene();
+    RegisterTapColoringScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

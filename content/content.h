@@ -37,6 +37,7 @@ void RegisterBalloonScene();
 void RegisterClassroomScene();
 void RegisterPrecutPuzzleScene();
 void RegisterBodyPartsScene();
+void RegisterTapColoringScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();

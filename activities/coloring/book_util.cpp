@@ -1,14 +1,11 @@
 #include "activities/coloring/book_util.h"
 
-#include <set>
-
+#include "activities/coloring/page_file.h"
 #include "activities/coloring/page_saver.h"
-#include "engine/core/run.h"
 #include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
 #include "progress/profile/json_utils.h"
-#include "progress/profile/saved_lists.h"
 
 namespace ColoringActivity {
 namespace {
@@ -22,21 +19,10 @@ bool RefuseName(const char* where, std::string_view what, const std::string& nam
     return true;
 }
 
-// Saved pages that are there but could not be read this run: a save must not write over them.
-engine::RunValue<std::set<std::string>>& Unreadable() {
-    static engine::RunValue<std::set<std::string>> paths;
-    return paths;
-}
-
 // The saved page's path with its folders made, ready to write; empty (logged) when it may not be.
 std::string WritablePagePath(const std::string& book, const std::string& page) {
     const std::string path = BookUtil::SavedPagePath(book, page);
-    if (path.empty()) return {};
-    if (Unreadable()->count(path)) {
-        Debug::LogError("Error::BookUtil::SaveTexture:: the saved page " + path +
-                        " could not be read; it is not written over");
-        return {};
-    }
+    if (path.empty() || !PageFile::MayWrite(path, "BookUtil::SaveTexture")) return {};
     const std::string root = engine::Paths::PersistentDataPath() + "/coloring";
     for (const std::string& folder : {root, root + "/" + book}) {
         if (!engine::Directory::CreateDirectory(folder)) {
@@ -87,29 +73,12 @@ std::string BookUtil::SavedPagePath(const std::string& book, const std::string& 
 }
 
 engine::TexturePtr BookUtil::GetTexture(const std::string& book, const std::string& page) {
-    if (engine::TexturePtr saved = GetSavedTexture(book, page)) return saved;
-    return GetOriginalTexture(book, page);
+    return PageFile::SavedElse(SavedPagePath(book, page), page, "BookUtil::GetSavedTexture",
+                               [&] { return GetOriginalTexture(book, page); });
 }
 
 engine::TexturePtr BookUtil::GetSavedTexture(const std::string& book, const std::string& page) {
-    const std::string path = SavedPagePath(book, page);
-    if (path.empty() || !engine::File::Exists(path)) return nullptr;
-    std::vector<std::uint8_t> bytes;
-    if (!engine::File::ReadAllBytes(path, bytes)) {
-        // Perhaps only for now (permissions, I/O): kept where it is, and not written over this run.
-        Unreadable()->insert(path);
-        Debug::LogError("Error::BookUtil::GetSavedTexture:: cannot read the saved page " + path +
-                        "; the unpainted page is shown");
-        return nullptr;
-    }
-    engine::TexturePtr texture = engine::DecodeImage(bytes, page);
-    if (!texture) {
-        Debug::LogError("Error::BookUtil::GetSavedTexture:: cannot read the saved page " + path +
-                        "; the unpainted page is shown");
-        // Read and not a picture: set aside before the child's next save takes its place.
-        if (!Norv::Tessel::Profile::MoveAside(path)) Unreadable()->insert(path);
-    }
-    return texture;
+    return PageFile::ReadSaved(SavedPagePath(book, page), page, "BookUtil::GetSavedTexture");
 }
 
 engine::TexturePtr BookUtil::GetOriginalTexture(const std::string& book, const std::string& page) {

@@ -1,13 +1,13 @@
 #include "activities/coloring/drawable_canvas.h"
 
 #include "activities/coloring/color_prefab.h"
+#include "activities/coloring/page_views.h"
 #include "activities/coloring/texture2d_utilities.h"
 #include "engine/debug/debug.h"
 #include "engine/input/input.h"
 #include "framework/audio/other_audio_sources.h"
 #include "framework/helpers/log_to_gui.h"
 #include "framework/helpers/message_table.h"
-#include "framework/panels/ui_panel.h"
 
 namespace ColoringActivity {
 
@@ -39,26 +39,8 @@ void DrawableCanvas::Reset(engine::TexturePtr texture, const std::string& book, 
     _changesMade = false;
 }
 
-engine::RawImage* DrawableCanvas::Buffer(int which) const {
-    return which == 1 ? buffer1.Get() : buffer2.Get();
-}
-
 void DrawableCanvas::UpdateCanvas(bool immediate) {
-    if (immediate) {
-        for (engine::RawImage* view : {buffer1.Get(), buffer2.Get()})
-            if (view) view->texture = _activeTexture;
-        return;
-    }
-    // The canvas keeps which view is in front itself: the panels' active flags lag behind their fades.
-    const int back = front_ == 1 ? 2 : 1;
-    engine::RawImage* incoming = Buffer(back);
-    engine::RawImage* outgoing = Buffer(front_);
-    if (incoming) incoming->texture = _activeTexture;
-    if (outgoing)
-        if (auto* panel = outgoing->GetComponent<UIPanel>()) panel->DeactivatePanel(false);
-    if (incoming)
-        if (auto* panel = incoming->GetComponent<UIPanel>()) panel->ActivatePanel();
-    front_ = back;
+    front_ = PageViews::Show(buffer1.Get(), buffer2.Get(), front_, _activeTexture, immediate);
 }
 
 void DrawableCanvas::FillColor() {
@@ -69,13 +51,8 @@ void DrawableCanvas::FillColor() {
 void DrawableCanvas::FillColor(engine::Vector2 screen) {
     LogToGUI::Log("Fill color");
     if (!_activeTexture) return;
-    engine::RawImage* view = buffer2.Get();
-    auto* rect = view ? view->rectTransform() : nullptr;
-    const engine::Canvas* canvas = view ? view->canvas() : nullptr;
-    // An overlay canvas maps screen points without a camera.
-    const engine::Camera* camera = canvas && canvas->isScreenSpaceOverlay() ? nullptr : _camera.Get();
-    const engine::Vector2 pixel = Texture2dUtilities::ScreenToPixel(
-        rect, screen, camera, _activeTexture->width(), _activeTexture->height());
+    const engine::Vector2 pixel = PageViews::PixelAt(buffer2.Get(), _camera.Get(), screen,
+                                                     _activeTexture->width(), _activeTexture->height());
     Texture2dUtilities::DoFloodFill(*_activeTexture, _colors, pixel, _outline, *ColorPrefab::CurrentColor);
     _changesMade = true;
     UpdateCanvas(true);

@@ -76,7 +76,6 @@ class DrawableCanvas : public engine::Component, public IDrawable {
   private:
     /// `immediate`: both views show the page now; else the back view takes it and fades in.
     void UpdateCanvas(bool immediate);
-    engine::RawImage* Buffer(int which) const;
 
     std::string book_, page_;
     int front_ = 1;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "activities/coloring/page_file.h"
 #include "engine/core/run.h"
 #include "engine/debug/debug.h"
 #include "engine/storage/storage.h"
@@ -75,16 +76,9 @@ Outcome Write(const std::string& path, int width, int height, const std::vector<
               const std::function<bool()>& stale) {
     const std::vector<std::uint8_t> png = engine::EncodePng(width, height, pixels);
     if (stale()) return Outcome::Replaced;
-    if (png.empty()) {
-        engine::Debug::LogError("Error::BookUtil::SaveTexture:: cannot encode the page " + path);
-        return Outcome::Failed;
-    }
-    const engine::WriteResult written = engine::File::WriteAllBytes(path, png);
-    if (!written) {
-        engine::Debug::LogError("Error::BookUtil::SaveTexture:: " + written.message);
-        return Outcome::Failed;
-    }
-    return Outcome::Saved;
+    return PageFile::WriteEncoded(path, png, "BookUtil::SaveTexture") == PageFile::Written::Saved
+               ? Outcome::Saved
+               : Outcome::Failed;
 }
 
 void Work() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/content.h"
+#include "content/kit/coloring_page.h"
 #include "content/kit/game_furniture.h"
 #include "content/kit/kit.h"
 #include "content/kit/piece_layout.h"
@@ -22,7 +23,6 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
-#include "framework/effects/sparkle_effect.h"
 #include "games/puzzle/answer_script.h"
 #include "games/puzzle/audio_clip_holder.h"
 #include "games/puzzle/puzzle_assets.h"
@@ -102,26 +102,6 @@ GameObject* BuildPuzzleTemplate(const std::string& name) {
 
 // [SECTION] The scene ------------------------------------------------------------------------------------
 
-engine::ParticleSystem* SparkleSystem(const char* name, GameObject* parent) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent->transform(), false);
-    auto* ps = go->AddComponent<engine::ParticleSystem>();
-    ps->loop = false;
-    ps->duration = 0.4f;
-    ps->burstCount = 24;
-    ps->rateOverTime = 0;
-    ps->startLifetime = 0.6f;
-    ps->startSpeed = 3.0f;
-    ps->startSize = 0.18f;
-    ps->startColor = Color{1.0f, 0.88f, 0.3f, 1};
-    ps->shapeAngle = 180;
-    ps->endSizeMultiplier = 0.2f;
-    ps->playOnAwake = false;
-    ps->sortingOrder = 5;
-    go->SetActive(false);
-    return ps;
-}
-
 void BuildPuzzleScene() {
     const engine::Camera* camera = kit::MakeMainCamera(kSky);
     const float spawnX = std::min(kSpawnX, camera->VisibleWorldRect().xMax() - kSpawnEdgeInset);
@@ -161,10 +141,7 @@ void BuildPuzzleScene() {
                    .endSizeMultiplier = 1.0f,
                    .sortingOrder = 5},
     });
-    auto* sparkle = go->AddComponent<SparkleEffect>();
-    GameObject* sparkles = GameObject::Create("Sparkles");
-    sparkle->brightEffect = SparkleSystem("SparkleA", sparkles);
-    sparkle->brightEffect_2 = SparkleSystem("SparkleB", sparkles);
+    kit::AddSparkle(go);
     auto* game = go->AddComponent<PuzzleGame::PuzzleManager>();
     game->parentTransform = puzzle->transform();
     game->MainSpriteSpawn = pictureSpawn->transform();

@@ -103,9 +103,10 @@ TEST_F(SceneLayout, EverySceneKeepsItsButtonsOnScreen) {
             popup->Close();
             StepSeconds(0.5);
         }
-        for (const char* scene : {"GamePuzzle", "GameTrivia", "GameBlocks", "GameWordplay", "ActivityMath",
-                                  "ActivityColoring", "Town", "RewardBook", "PuzzleActivity", "LearningWheel",
-                                  "ActivityMusic", "TracingMain", "ActivityBodyParts"}) {
+        for (const char* scene :
+             {"GamePuzzle", "GameTrivia", "GameBlocks", "GameWordplay", "ActivityMath", "ActivityColoring",
+              "Town", "RewardBook", "PuzzleActivity", "LearningWheel", "ActivityMusic", "TracingMain",
+              "ActivityBodyParts", "ActivityTapColoring"}) {
             Visit(scene, 2.5);
             ExpectButtonsOnScreen(scene);
         }
@@ -122,6 +123,10 @@ TEST_F(SceneLayout, EverySceneKeepsItsButtonsOnScreen) {
         TapObject("Book_Town");
         StepSeconds(2.0);
         ExpectButtonsOnScreen("the colouring page");
+        Visit("ActivityTapColoring");
+        TapObject("Category_Toys");
+        StepSeconds(1.0);
+        ExpectButtonsOnScreen("the tap colouring page");
         TearDown();
         SetUp();
     }
