@@ -13,7 +13,6 @@
 #include "engine/render/render.h"
 #include "engine/storage/storage.h"
 #include "tests/e2e/run_app.h"
-#include "tests/support/files.h"
 
 namespace {
 
@@ -58,9 +57,7 @@ TEST(TapColoringEndToEnd, TheScriptKeepsThePageInBothCrayonsAndSendsNoAnalytics)
         EXPECT_EQ(line.find("coloring"), std::string::npos) << line;
         EXPECT_EQ(line.find("paint"), std::string::npos) << line;
     }
-    const auto prefs = nlohmann::json::parse(tessel::test::ReadFileText(d + "/prefs.json"), nullptr, false);
-    ASSERT_TRUE(prefs.is_object());
-    EXPECT_EQ(prefs["ints"].value("ActivityTapColoring", -1), 2);
+    EXPECT_EQ(tessel::test::SavedPreference(d, "ActivityTapColoring", -1), 2);
 }
 
 }  // namespace
