@@ -32,6 +32,7 @@ void RegisterContent() {
     RegisterPrecutPuzzleScene();
     RegisterBodyPartsScene();
     RegisterTapColoringScene();
+    RegisterScratchScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

@@ -38,6 +38,7 @@ void RegisterClassroomScene();
 void RegisterPrecutPuzzleScene();
 void RegisterBodyPartsScene();
 void RegisterTapColoringScene();
+void RegisterScratchScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();

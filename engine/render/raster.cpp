@@ -136,6 +136,41 @@ void RasterTriangle(const Target& t, Vertex v0, Vertex v1, Vertex v2, const Text
     }
 }
 
+// An upright rectangle whose texture coordinates run along its sides (what immediate draws, brushes and
+// sprites make): the same pixels as its two triangles, without their edge and barycentric sums. Owns the
+// right and top edges, as the triangles do.
+bool RasterUprightRect(const Target& t, const Quad& q, const Texture2D* texture, const ShaderProgram& program,
+                       const Material* material, Color tint) {
+    const Vector2* c = q.corners;
+    const Vector2* uv = q.uvs;
+    if (q.cornerColors || c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x ||
+        c[1].x <= c[0].x || c[3].y <= c[0].y || uv[0].y != uv[1].y || uv[2].y != uv[3].y ||
+        uv[0].x != uv[3].x || uv[1].x != uv[2].x)
+        return false;
+    const float x0 = c[0].x, x1 = c[1].x, y0 = c[0].y, y1 = c[3].y;
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return true;
+    const int px0 = std::max(t.x0, static_cast<int>(std::floor(x0 - 0.5f)) + 1);
+    const int px1 = std::min(t.x1, static_cast<int>(std::floor(x1 - 0.5f)) + 1);
+    const int py0 = std::max(t.y0, static_cast<int>(std::floor(y0 - 0.5f)) + 1);
+    const int py1 = std::min(t.y1, static_cast<int>(std::floor(y1 - 0.5f)) + 1);
+    const float du = (uv[1].x - uv[0].x) / (x1 - x0), dv = (uv[3].y - uv[0].y) / (y1 - y0);
+    const bool shade = program.fragment && material;
+    for (int y = py0; y < py1; ++y) {
+        const float cy = static_cast<float>(y) + 0.5f;
+        const float v = uv[0].y + (cy - y0) * dv;
+        Color32* row = &t.pixels[static_cast<size_t>(y) * t.width];
+        for (int x = px0; x < px1; ++x) {
+            const float cx = static_cast<float>(x) + 0.5f;
+            const float u = uv[0].x + (cx - x0) * du;
+            Color col = texture ? Mul(tint, Sample(*texture, u, v)) : tint;
+            Color32& dst = row[x];
+            if (shade) col = program.fragment(*material, {col, {u, v}, {cx / t.width, cy / t.height}, dst});
+            dst = Blend(program.blend, col, dst);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void RasterQuad(std::vector<Color32>& pixels, int width, int height, const Quad& q) {
@@ -153,6 +188,7 @@ void RasterQuad(std::vector<Color32>& pixels, int width, int height, const Quad&
     const Material* material = q.material.get();
     const ShaderProgram& program = ProgramFor(material);
     const Color tint = material ? Mul(q.color, material->color) : q.color;
+    if (RasterUprightRect(t, q, texture, program, material, tint)) return;
     Vertex v[4];
     for (int i = 0; i < 4; ++i)
         v[i] = {q.corners[i], q.uvs[i], q.cornerColors ? (*q.cornerColors)[i] : Color::white()};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+
 #include "engine/render/render.h"
 #include "tests/support/engine_fixture.h"
 
@@ -161,6 +164,49 @@ TEST_F(RenderTarget, ItFitsAMaterialSlotAndShowsOnScreen) {
     RenderSystem::RenderFrame();
     ASSERT_TRUE(RenderSystem::ReadFrame(w, h, px));
     EXPECT_EQ(px[10 * w + 10], kBlue);
+}
+
+}  // namespace
+
+namespace {
+
+// An upright rectangle is drawn without its triangles' sums; the same quad with its corners listed from
+// another one is not upright to the rasteriser and goes through the triangles.
+TEST_F(RenderTarget, AnUprightRectDrawsThePixelsItsTrianglesDraw) {
+    auto gradient = std::make_shared<Texture2D>(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            gradient->SetPixel32(x, y,
+                                 Color32(static_cast<uint8_t>(x * 60), static_cast<uint8_t>(y * 120), 90,
+                                         static_cast<uint8_t>(255 - x * 40)));
+    auto material = std::make_shared<Material>();
+    const Rect rects[] = {{0.1f, 0.2f, 0.5f, 0.3f},
+                          {0.125f, 0.25f, 0.5f, 0.5f},
+                          {-0.2f, 0.6f, 0.7f, 0.9f},
+                          {0.33f, 0.01f, 0.05f, 0.07f},
+                          {0, 0, 1, 1}};
+    for (const Rect& r : rects) {
+        SCOPED_TRACE(testing::Message() << r.x << "," << r.y << " " << r.width << "x" << r.height);
+        const std::array<Vector2, 4> corners{Vector2{r.xMin(), r.yMin()}, Vector2{r.xMax(), r.yMin()},
+                                             Vector2{r.xMax(), r.yMax()}, Vector2{r.xMin(), r.yMax()}};
+        const std::array<Vector2, 4> uvs{Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}};
+        RenderTexture upright(23, 17), triangles(23, 17);
+        upright.Clear(Color::blue());
+        triangles.Clear(Color::blue());
+        upright.DrawQuad(corners, uvs, Color(1, 1, 1, 0.8f), material, gradient);
+        triangles.DrawQuad({corners[1], corners[2], corners[3], corners[0]}, {uvs[1], uvs[2], uvs[3], uvs[0]},
+                           Color(1, 1, 1, 0.8f), material, gradient);
+        int covered = 0;
+        for (size_t i = 0; i < upright.GetPixels32().size(); ++i) {
+            const Color32 a = upright.GetPixels32()[i], b = triangles.GetPixels32()[i];
+            covered += a != Color32(0, 0, 255, 255);
+            EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a),
+                      2)
+                << "pixel " << i % 23 << "," << i / 23;
+            EXPECT_EQ(a == Color32(0, 0, 255, 255), b == Color32(0, 0, 255, 255)) << "same coverage at " << i;
+        }
+        EXPECT_GT(covered, 0);
+    }
 }
 
 }  // namespace
