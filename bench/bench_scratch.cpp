@@ -189,11 +189,11 @@ void CompareWithPlain() {
         Plain p(divisor);
         for (int run = 0; run < kRuns; ++run) {
             const float y = 100.0f + static_cast<float>(run) * 40.0f;
-            double progress = 0;
+            // The press frame's hole, then the timed stroke, as the card draws them.
+            p.Stamp({200, y});
             plain.push_back(bench::Milliseconds([&] {
-                progress = p.Frame({200, y}, {200 + kStroke, y}, divisor);
+                plainErased = p.Frame({200, y}, {200 + kStroke, y}, divisor);
             }));
-            benchmark::DoNotOptimize(progress);
         }
         const double a = bench::Median(ours), b = bench::Median(plain);
         std::printf("scratch %s: ours %.3f ms, plain %.3f ms, ratio %.2f (erased: ours %.3f, plain %.3f)\n",
