@@ -36,7 +36,7 @@ constexpr const char* kFolder = "Scratch";
 constexpr int kPictureCount = 8;
 constexpr float kCardAspect = 4.0f / 3.0f;
 
-const Color kBackground{0.98f, 0.93f, 0.84f, 1};
+const Color kBackground{0.45f, 0.72f, 0.68f, 1};  // apart from the pictures' pale grounds
 
 engine::AspectRatioFitter* FitIn(GameObject* go) {
     auto* fitter = go->AddComponent<engine::AspectRatioFitter>();
