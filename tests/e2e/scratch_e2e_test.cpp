@@ -4,7 +4,6 @@
 // home. The run leaves the screen view, one "ad shown done", no "_Scratched" key and the visit count.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/e2e/run_app.h"
@@ -23,9 +22,7 @@ TEST(ScratchEndToEnd, TheScriptRevealsAPictureAndGoesHomeWithEveryPictureCovered
     EXPECT_EQ(tessel::test::Count(run.log, "ad shown done"), 1);
     const std::string prefsText = tessel::test::ReadFileText(run.data.path() + "/prefs.json");
     EXPECT_EQ(prefsText.find("_Scratched"), std::string::npos) << prefsText;
-    const auto prefs = nlohmann::json::parse(prefsText, nullptr, false);
-    ASSERT_TRUE(prefs.is_object());
-    EXPECT_EQ(prefs["ints"].value("ActivityScratch", -1), 2);
+    EXPECT_EQ(tessel::test::SavedPreference(run.data.path(), "ActivityScratch", -1), 2);
 }
 
 }  // namespace
