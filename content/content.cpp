@@ -33,6 +33,7 @@ void RegisterContent() {
     RegisterBodyPartsScene();
     RegisterTapColoringScene();
     RegisterScratchScene();
+    RegisterRainbowScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

@@ -39,6 +39,7 @@ void RegisterPrecutPuzzleScene();
 void RegisterBodyPartsScene();
 void RegisterTapColoringScene();
 void RegisterScratchScene();
+void RegisterRainbowScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();

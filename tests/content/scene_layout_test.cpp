@@ -106,7 +106,7 @@ TEST_F(SceneLayout, EverySceneKeepsItsButtonsOnScreen) {
         for (const char* scene :
              {"GamePuzzle", "GameTrivia", "GameBlocks", "GameWordplay", "ActivityMath", "ActivityColoring",
               "Town", "RewardBook", "PuzzleActivity", "LearningWheel", "ActivityMusic", "TracingMain",
-              "ActivityBodyParts", "ActivityTapColoring", "ActivityScratch"}) {
+              "ActivityBodyParts", "ActivityTapColoring", "ActivityScratch", "ActivityRainbow"}) {
             Visit(scene, 2.5);
             ExpectButtonsOnScreen(scene);
         }
