@@ -34,6 +34,7 @@ void RegisterContent() {
     RegisterTapColoringScene();
     RegisterScratchScene();
     RegisterRainbowScene();
+    RegisterSparklingLinesScene();
     RegisterDialogTemplates();
     RegisterGateTemplate();
     RegisterPanelTemplates();

@@ -40,6 +40,7 @@ void RegisterBodyPartsScene();
 void RegisterTapColoringScene();
 void RegisterScratchScene();
 void RegisterRainbowScene();
+void RegisterSparklingLinesScene();
 
 // Templates, one per file under content/templates.
 void RegisterDialogTemplates();

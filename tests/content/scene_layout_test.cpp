@@ -103,10 +103,10 @@ TEST_F(SceneLayout, EverySceneKeepsItsButtonsOnScreen) {
             popup->Close();
             StepSeconds(0.5);
         }
-        for (const char* scene :
-             {"GamePuzzle", "GameTrivia", "GameBlocks", "GameWordplay", "ActivityMath", "ActivityColoring",
-              "Town", "RewardBook", "PuzzleActivity", "LearningWheel", "ActivityMusic", "TracingMain",
-              "ActivityBodyParts", "ActivityTapColoring", "ActivityScratch", "ActivityRainbow"}) {
+        for (const char* scene : {"GamePuzzle", "GameTrivia", "GameBlocks", "GameWordplay", "ActivityMath",
+                                  "ActivityColoring", "Town", "RewardBook", "PuzzleActivity", "LearningWheel",
+                                  "ActivityMusic", "TracingMain", "ActivityBodyParts", "ActivityTapColoring",
+                                  "ActivityScratch", "ActivityRainbow", "ActivitySparklingLines"}) {
             Visit(scene, 2.5);
             ExpectButtonsOnScreen(scene);
         }
