@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/content.h"
 #include "engine/audio/audio.h"
-#include "engine/storage/storage.h"
 #include "engine/time/random.h"
 #include "tests/e2e/run_app.h"
 #include "tests/support/activity_fixture.h"
@@ -41,9 +39,8 @@ bool PlayedInOrder(const std::vector<std::string>& wanted) {
 
 TEST_F(RainbowEndToEnd, TheScriptSpeaksTheSevenColoursThenPlaysTheSevenNotes) {
     engine::Random::InitState(static_cast<uint32_t>(script.header.seed));
-    engine::Paths::SetResourcesPath(resources);
-    engine::Paths::SetStreamingAssetsPath(streaming);
-    ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
+    OpenLaunchScene();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(tessel::test::PlayScriptFrames(engine(), script.events, script.header.frames));
     EXPECT_EQ(Active(), "MainScene") << "the navigation button went home";
 
@@ -63,10 +60,7 @@ TEST_F(RainbowEndToEnd, TheAppRunOfTheScriptLogsTheScreenViewAndCountsTheVisit) 
     ASSERT_EQ(tessel::test::RunScript(kScript, script.text, d.path()), 0);
     EXPECT_TRUE(
         tessel::test::Logged(tessel::test::ReadAnalytics(d.path()), "screen_view", "selected", "rainbow"));
-    const auto prefs =
-        nlohmann::json::parse(tessel::test::ReadFileText(d.path() + "/prefs.json"), nullptr, false);
-    ASSERT_TRUE(prefs.is_object());
-    EXPECT_EQ(prefs["ints"].value("ActivityRainbow", -1), 2);
+    EXPECT_EQ(tessel::test::SavedPreference(d.path(), "ActivityRainbow"), 2);
 }
 
 }  // namespace

@@ -8,10 +8,8 @@
 
 #include "activities/sparkling_lines/sparkling_line.h"
 #include "activities/sparkling_lines/touch_drawer.h"
-#include "content/content.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
-#include "engine/storage/storage.h"
 #include "engine/time/random.h"
 #include "tests/e2e/run_app.h"
 #include "tests/support/activity_fixture.h"
@@ -33,9 +31,8 @@ class SparklesEndToEnd : public tessel::test::ActivityTest {
 
 TEST_F(SparklesEndToEnd, TheScriptBurnsThreeLinesEachEndingInAFirework) {
     engine::Random::InitState(static_cast<uint32_t>(script.header.seed));
-    engine::Paths::SetResourcesPath(resources);
-    engine::Paths::SetStreamingAssetsPath(streaming);
-    ASSERT_TRUE(engine().LoadFirstScene(content::kLaunchScene));
+    OpenLaunchScene();
+    ASSERT_FALSE(HasFatalFailure());
     // Up to the home button: every line drawn, burnt and gone.
     std::vector<engine::ScriptEvent> lines, home;
     for (const auto& e : script.events) (e.at < 19.0 ? lines : home).push_back(e);
@@ -59,10 +56,7 @@ TEST_F(SparklesEndToEnd, TheAppRunOfTheScriptLogsTheScreenViewAndCountsTheVisit)
     ASSERT_EQ(tessel::test::RunScript(kScript, script.text, d.path()), 0);
     EXPECT_TRUE(
         tessel::test::Logged(tessel::test::ReadAnalytics(d.path()), "screen_view", "selected", "sparkling"));
-    const auto prefs =
-        nlohmann::json::parse(tessel::test::ReadFileText(d.path() + "/prefs.json"), nullptr, false);
-    ASSERT_TRUE(prefs.is_object());
-    EXPECT_EQ(prefs["ints"].value("ActivitySparklingLines", -1), 2);
+    EXPECT_EQ(tessel::test::SavedPreference(d.path(), "ActivitySparklingLines"), 2);
 }
 
 }  // namespace
