@@ -95,3 +95,14 @@
 #ifndef TESSEL_SUPPORT_MAIL
 #define TESSEL_SUPPORT_MAIL "support@example.com"
 #endif
+/// The maker's content server (ends in "/"); the more-apps catalogue is "moreapps.json" under it.
+#ifndef TESSEL_SONGS_CDN_PREFIX
+#define TESSEL_SONGS_CDN_PREFIX "https://cdn.tessel.world/"
+#endif
+/// The cross-promotion prompt's addresses before its first pick: a store page and a poster.
+#ifndef TESSEL_CROSS_PROMO_URL
+#define TESSEL_CROSS_PROMO_URL "market://details?id=com.tessel.shapes"
+#endif
+#ifndef TESSEL_CROSS_PROMO_THUMB_URL
+#define TESSEL_CROSS_PROMO_THUMB_URL "https://cdn.tessel.world/promo/poster.png"
+#endif

@@ -7,6 +7,8 @@
 #include "framework/hooks.h"
 #include "services/ads/norv_ads_handler.h"
 #include "services/analytics/analytics_script.h"
+#include "services/promotion/cross_promotion.h"
+#include "services/promotion/json_manager.h"
 #include "services/remote/new_remote_services.h"
 
 namespace services {
@@ -39,6 +41,19 @@ void InstallHooks() {
         AnalyticsScript::OnResume(view, name, screenClass);
     };
     AppHooks::HideBanner = [] { Assets::NorvAds::NorvAdsHandler::TryHideBanner(); };
+    AppHooks::PromoPanelOpen = [] {
+        PromoIconManger* icon = PromoIconManger::instance->Get();
+        return icon && icon->promoOpen;
+    };
+    AppHooks::HidePromoPanel = [] {
+        if (PromoIconManger* icon = PromoIconManger::instance->Get()) icon->HidePanel();
+    };
+    AppHooks::StartCrossPromotion = [] {
+        CrossPromotion* prompt = engine::FindObjectOfType<CrossPromotion>();
+        if (!prompt) return false;
+        prompt->StartCoroutine(prompt->startDelayCrossPromt(), "startDelayCrossPromt");
+        return true;
+    };
 }
 
 }  // namespace services

@@ -11,6 +11,7 @@
 #include "content/kit/kit.h"
 #include "content/scenes/main_bar.h"
 #include "content/scenes/main_menu_bubbles.h"
+#include "content/scenes/main_promotions.h"
 #include "content/scenes/menu_settings.h"
 #include "content/templates/gate_template.h"
 #include "engine/anim/anim.h"
@@ -290,6 +291,7 @@ void BuildMainScene() {
     BuildOptions(canvas);
     GameObject* bar = BuildMenuBar(canvas);
     BuildProfilePopup(canvas, bar);
+    BuildMenuPromotions(canvas, bar);
 
     GameObject* marker =
         kit::Child(canvas, "LogMarker", {.anchor = {0, 1}, .size = {64, 64}, .position = {50, -50}});

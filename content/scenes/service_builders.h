@@ -3,7 +3,7 @@
 
 namespace content {
 
-/// Remote settings and analytics.
+/// Remote settings, analytics and push messages.
 void BuildRemoteAndAnalytics();
 /// The ad facade, its manager and the developer overlay.
 void BuildAdObjects();

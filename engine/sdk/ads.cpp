@@ -23,6 +23,7 @@
 #include "engine/debug/debug.h"
 #include "engine/input/input.h"
 #include "engine/sdk/ads_internal.h"
+#include "engine/sdk/push_internal.h"
 #include "engine/sdk/sdk.h"
 #include "engine/storage/storage.h"
 #include "engine/time/time.h"
@@ -252,6 +253,7 @@ void StartLoad(const char* kind, const std::string& adUnitId, const AdRequest& r
 }  // namespace
 
 void Poll() {
+    detail::PollPush();
     AdsState& s = S();
     if (s.hold || s.pending.empty()) return;
     // A small slack so that a delay of whole frames answers on the frame it names.

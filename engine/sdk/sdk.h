@@ -1,8 +1,9 @@
 #pragma once
-// Local stand-ins for the platform's cloud-settings, analytics, crash-report and ads SDKs. They behave as
-// the real ones do towards the app (answers arrive on a later frame, through the main-thread queue), read
-// their inputs from the data folder and keep what they are told there, so the app runs whole and offline
-// by default. Tests script every answer through the *Fake classes; all state resets at each new run.
+// Local stand-ins for the platform's cloud-settings, analytics, crash-report, ads and push SDKs. They
+// behave as the real ones do towards the app (answers arrive on a later frame, through the main-thread
+// queue), read their inputs from the data folder and keep what they are told there, so the app runs
+// whole and offline by default. Tests script every answer through the *Fake classes; all state resets
+// at each new run.
 //
 //   data folder file          who reads / writes it
 //   remote-settings.json      Cloud: the server's answer (top-level keys) and the engine's own settings
@@ -11,6 +12,9 @@
 //   analytics.jsonl           Analytics and Crash: one JSON object per line, appended (a link or
 //                             anything but a regular file is left alone for the run)
 //   ads.json                  Ads: fill or fail per ad-unit id, delays
+//   push/*.json               Messaging: arriving messages, delivered once each in name order while a
+//                             message handler is subscribed, then renamed *.json.delivered (a malformed
+//                             one is set aside as *.json.bad)
 //
 // Waiting from a routine: name the operation and the wait (g++ 12 mishandles temporaries in a co_await
 // operand):  auto op = Cloud::Initialize("production"); engine::Until u{[p = op.get()] { return p->done; }};
@@ -21,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/events.h"
@@ -290,6 +295,59 @@ class AdsFake {
     static const std::vector<AdRequestRecord>& Requests();
     /// Whether the initialisation completed.
     static int InitializeCount();
+};
+
+// [SECTION] Push messages
+
+struct PushNotification {
+    std::string title;
+    std::string body;
+};
+
+/// One arriving message. `data` keeps the order of the sender's map.
+struct PushMessage {
+    std::optional<PushNotification> notification;
+    std::string from;
+    std::string link;  ///< empty when the message has none
+    std::vector<std::pair<std::string, std::string>> data;
+};
+
+struct MessageReceivedEventArgs {
+    PushMessage message;
+};
+struct TokenReceivedEventArgs {
+    std::string token;
+};
+
+/// The outcome of a token request; `token` is set once `done` and `ok`.
+struct TokenResult : AsyncResult {
+    std::string token;
+};
+using TokenOp = std::shared_ptr<TokenResult>;
+
+class Messaging {
+  public:
+    /// Raised on the main thread, for each message of push/ once a handler is subscribed.
+    static StaticEvent<const MessageReceivedEventArgs&>& MessageReceived();
+    /// Raised on the main thread when a token request completes.
+    static StaticEvent<const TokenReceivedEventArgs&>& TokenReceived();
+    /// Completes on a later frame (fails when a test said so).
+    static AsyncOp SubscribeAsync(const std::string& topic);
+    /// Completes on a later frame with the device token, and raises TokenReceived (unless it fails).
+    static TokenOp GetTokenAsync();
+};
+
+class PushFake {
+  public:
+    /// The next token request fails with this text (empty = succeed).
+    static void FailToken(const std::string& error);
+    /// The token the stand-in hands out ("tessel-push-token" unless set).
+    static void SetToken(const std::string& token);
+    /// Delivers `message` through the main-thread queue, as a message from push/ would be.
+    static void Send(const PushMessage& message);
+    /// Topics subscribed in this run, in order.
+    static const std::vector<std::string>& Topics();
+    static int TokenRequests();
 };
 
 }  // namespace engine::sdk

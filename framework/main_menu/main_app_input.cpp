@@ -1,5 +1,7 @@
 #include "framework/main_menu/main_app_input.h"
 
+#include <algorithm>
+
 #include "engine/core/text.h"
 #include "engine/debug/debug.h"
 #include "engine/input/input.h"
@@ -21,7 +23,7 @@ using engine::PlayerPrefs;
 
 void MainAppInput::Start() {
     // At the bottom, below anything pushed before this step ran.
-    _back.insert(_back.begin(), [this] { TryQuitting(); });
+    _back.insert(_back.begin(), BackEntry{++nextToken_, [this] { TryQuitting(); }});
     engine::Resources::UnloadUnusedAssets();
     engine::Debug::Log("settings_sound ==========> : " +
                        engine::ToString(PlayerPrefs::GetInt(UserSettings::SOUND_KEY, 0)));
@@ -33,22 +35,32 @@ void MainAppInput::OnDestroy() {
     *hasTouredMainScene = true;
 }
 
-void MainAppInput::AddBack(std::function<void()> action) {
-    if (!action) return;
-    _back.push_back(std::move(action));
+uint64_t MainAppInput::AddBack(std::function<void()> action) {
+    if (!action) return 0;
+    _back.push_back({++nextToken_, std::move(action)});
+    return nextToken_;
+}
+
+bool MainAppInput::RemoveBack(uint64_t token) {
+    // The quit flow's token is never handed out, so it stays.
+    const auto it =
+        std::find_if(_back.begin(), _back.end(), [token](const BackEntry& e) { return e.token == token; });
+    if (token == 0 || it == _back.end()) return false;
+    _back.erase(it);
+    return true;
 }
 
 void MainAppInput::OnEscapePress() {
     LogToGUI::Log("Back action count: " + engine::ToString(static_cast<int>(_back.size())));
     if (_back.empty()) return;  // before Start: nothing to walk yet
     if (_back.size() > 1) {
-        std::function<void()> top = std::move(_back.back());
+        std::function<void()> top = std::move(_back.back().action);
         _back.pop_back();
         top();
         return;
     }
     // Copied: the quit flow may push onto the stack while it runs.
-    std::function<void()> bottom = _back.front();
+    std::function<void()> bottom = _back.front().action;
     bottom();
 }
 

@@ -9,6 +9,7 @@
 //   4. otherwise (a rating flow waits, or this is a second press with the gate open, or there is no
 //      gate): move the app to the background, and quit when that fails.
 // A missing promotion icon, rating flow or dialog creator counts as "not open" / "not in progress".
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,8 +39,10 @@ class MainAppInput : public UserInput {
     void Start() override;
     void OnDestroy() override;
 
-    /// Pushes an action that the next back press runs (and pops).
-    void AddBack(std::function<void()> action);
+    /// Pushes an action that the next back press runs (and pops); the token removes it unrun.
+    uint64_t AddBack(std::function<void()> action);
+    /// Removes the entry of `token` wherever it stands; false when it is no longer there.
+    bool RemoveBack(uint64_t token);
     /// The back key (also the bar's back button and the quit button): pops and runs the top entry, or
     /// runs the bottom entry without popping it when it is the only one.
     void OnEscapePress() override;
@@ -57,5 +60,10 @@ class MainAppInput : public UserInput {
     bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override;
 
   private:
-    std::vector<std::function<void()>> _back;
+    struct BackEntry {
+        uint64_t token = 0;
+        std::function<void()> action;
+    };
+    std::vector<BackEntry> _back;
+    uint64_t nextToken_ = 0;
 };
