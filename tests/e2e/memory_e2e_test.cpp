@@ -18,6 +18,7 @@
 #include "games/memory/game_memory.h"
 #include "progress/profile/game_records.h"
 #include "progress/profile/profile_manager.h"
+#include "tests/e2e/round_fixture.h"
 #include "tests/e2e/run_app.h"
 #include "tests/support/activity_fixture.h"
 #include "tests/support/files.h"
@@ -31,24 +32,17 @@ Norv::Tessel::Profile::ProfileManager& Profiles() {
     return *(*Norv::Tessel::Profile::ProfileManager::instance).Get();
 }
 
-class MemoryEndToEnd : public tessel::test::ActivityTest {
+class MemoryEndToEnd : public tessel::test::InProcessRound<tessel::test::ActivityTest> {
   protected:
-    void SetUp() override {
-        ActivityTest::SetUp();
-        script = tessel::test::LoadRoundScript(kScript);
-        ASSERT_TRUE(script.error.empty()) << script.error;
-    }
+    MemoryEndToEnd() : InProcessRound(kScript) {}
 
     /// Starts the app on `seed` and plays the script over the frames it names, as `tessel-world
     /// --headless --seed` does.
     void PlayFromStart(int seed) {
-        engine::Random::InitState(static_cast<uint32_t>(seed));
-        OpenLaunchScene();
+        StartOnSeed(seed);
         EXPECT_TRUE(tessel::test::PlayScriptFrames(engine(), script.events, script.header.frames))
             << "every line of the script fits in its frames";
     }
-
-    tessel::test::RoundScript script;
 };
 
 TEST_F(MemoryEndToEnd, TheScriptClearsTheFirstBoardHoweverItIsDealt) {

@@ -20,6 +20,7 @@
 #include "engine/time/random.h"
 #include "engine/time/time.h"
 #include "framework/helpers/component_extensions.h"
+#include "tests/e2e/round_fixture.h"
 #include "tests/e2e/run_app.h"
 #include "tests/support/activity_fixture.h"
 #include "tests/support/files.h"
@@ -30,20 +31,11 @@ const std::string kScript = std::string(TESSEL_SOURCE_DIR) + "/tests/e2e/scripts
 /// The frame after which the script's picture 0 is dealt and its pieces lie still.
 constexpr int kDealtFrame = 60 * 9;
 
-class PiecesEndToEnd : public tessel::test::ActivityTest {
+class PiecesEndToEnd : public tessel::test::InProcessRound<tessel::test::ActivityTest> {
   protected:
-    void SetUp() override {
-        ActivityTest::SetUp();
-        script = tessel::test::LoadRoundScript(kScript);
-        ASSERT_TRUE(script.error.empty()) << script.error;
-    }
+    PiecesEndToEnd() : InProcessRound(kScript) {}
 
-    void Start() {
-        engine::Random::InitState(static_cast<uint32_t>(script.header.seed));
-        OpenLaunchScene();
-    }
-
-    tessel::test::RoundScript script;
+    void Start() { StartOnSeed(script.header.seed); }
 };
 
 /// Prints the drags of the script's deal, to paste into the script when the scene or the seed changes:

@@ -15,6 +15,7 @@
 #include "engine/storage/storage.h"
 #include "engine/time/time.h"
 #include "progress/profile/game_records.h"
+#include "tests/e2e/round_fixture.h"
 #include "tests/e2e/run_app.h"
 #include "tests/games/puzzle_fixture.h"
 #include "tests/support/files.h"
@@ -24,13 +25,9 @@ namespace {
 
 const std::string kScript = std::string(TESSEL_SOURCE_DIR) + "/tests/e2e/scripts/puzzle_round.txt";
 
-class PuzzleEndToEnd : public tessel::test::PuzzleTest {
+class PuzzleEndToEnd : public tessel::test::InProcessRound<tessel::test::PuzzleTest> {
   protected:
-    void SetUp() override {
-        PuzzleTest::SetUp();
-        script = tessel::test::LoadRoundScript(kScript);
-        ASSERT_TRUE(script.error.empty()) << script.error;
-    }
+    PuzzleEndToEnd() : InProcessRound(kScript) {}
 
     /// Starts the app and plays the script over the frames it names, as `tessel-world --headless` does.
     void PlayFromStart() {
@@ -38,8 +35,6 @@ class PuzzleEndToEnd : public tessel::test::PuzzleTest {
         EXPECT_TRUE(tessel::test::PlayScriptFrames(engine(), script.events, script.header.frames))
             << "every line of the script fits in its frames";
     }
-
-    tessel::test::RoundScript script;
 };
 
 TEST_F(PuzzleEndToEnd, TheScriptFinishesTheRoundWhicheverPuzzleIsDealt) {

@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/time/random.h"
+#include "tests/e2e/round_fixture.h"
 #include "tests/e2e/run_app.h"
 #include "tests/support/activity_fixture.h"
 #include "tests/support/files.h"
@@ -17,14 +18,9 @@ namespace {
 
 const std::string kScript = std::string(TESSEL_SOURCE_DIR) + "/tests/e2e/scripts/rainbow_round.txt";
 
-class RainbowEndToEnd : public tessel::test::ActivityTest {
+class RainbowEndToEnd : public tessel::test::InProcessRound<tessel::test::ActivityTest> {
   protected:
-    void SetUp() override {
-        ActivityTest::SetUp();
-        script = tessel::test::LoadRoundScript(kScript);
-        ASSERT_TRUE(script.error.empty()) << script.error;
-    }
-    tessel::test::RoundScript script;
+    RainbowEndToEnd() : InProcessRound(kScript) {}
 };
 
 /// True when the journal holds each of `wanted` ("source:clip") in that order, others between.
@@ -38,8 +34,7 @@ bool PlayedInOrder(const std::vector<std::string>& wanted) {
 }
 
 TEST_F(RainbowEndToEnd, TheScriptSpeaksTheSevenColoursThenPlaysTheSevenNotes) {
-    engine::Random::InitState(static_cast<uint32_t>(script.header.seed));
-    OpenLaunchScene();
+    StartOnSeed(script.header.seed);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(tessel::test::PlayScriptFrames(engine(), script.events, script.header.frames));
     EXPECT_EQ(Active(), "MainScene") << "the navigation button went home";

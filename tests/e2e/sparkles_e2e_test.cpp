@@ -11,6 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/time/random.h"
+#include "tests/e2e/round_fixture.h"
 #include "tests/e2e/run_app.h"
 #include "tests/support/activity_fixture.h"
 #include "tests/support/files.h"
@@ -19,19 +20,13 @@ namespace {
 
 const std::string kScript = std::string(TESSEL_SOURCE_DIR) + "/tests/e2e/scripts/sparkles_round.txt";
 
-class SparklesEndToEnd : public tessel::test::ActivityTest {
+class SparklesEndToEnd : public tessel::test::InProcessRound<tessel::test::ActivityTest> {
   protected:
-    void SetUp() override {
-        ActivityTest::SetUp();
-        script = tessel::test::LoadRoundScript(kScript);
-        ASSERT_TRUE(script.error.empty()) << script.error;
-    }
-    tessel::test::RoundScript script;
+    SparklesEndToEnd() : InProcessRound(kScript) {}
 };
 
 TEST_F(SparklesEndToEnd, TheScriptBurnsThreeLinesEachEndingInAFirework) {
-    engine::Random::InitState(static_cast<uint32_t>(script.header.seed));
-    OpenLaunchScene();
+    StartOnSeed(script.header.seed);
     ASSERT_FALSE(HasFatalFailure());
     // Up to the home button: every line drawn, burnt and gone.
     std::vector<engine::ScriptEvent> lines, home;
