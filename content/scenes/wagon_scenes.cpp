@@ -14,6 +14,7 @@
 #include "content/kit/game_furniture.h"
 #include "content/kit/items.h"
 #include "content/kit/kit.h"
+#include "content/templates/particle_templates.h"
 #include "content/templates/reward_templates.h"
 #include "content/templates/win_templates.h"
 #include "engine/audio/audio.h"
@@ -169,6 +170,10 @@ Item* AddItemTemplate(WagonSortingManager* manager, const Stage& s, const std::s
     auto* item = go->AddComponent<Item>();
     item->image = image;
     item->canvasDrag = drag;
+    // The sparkle of an item growing in the tray, and the confetti of its landing (played at 5 times
+    // its scale).
+    item->starBurstParticleSystem = content::BuildCanvasEffect("starburst", go->transform(), 40, 140);
+    item->confetti = content::BuildCanvasEffect("pop", go->transform(), 9, 45);
     manager->catPrefab = go;
     go->SetActive(false);
     return item;

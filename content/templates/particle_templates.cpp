@@ -110,18 +110,28 @@ engine::ParticleSystem* BuildEffect(const char* tag, engine::Transform* parent) 
     return nullptr;
 }
 
-engine::ParticleSystem* BuildNoteBurst(engine::Transform* parent) {
+engine::ParticleSystem* BuildCanvasEffect(const char* tag, engine::Transform* parent, float size,
+                                          float speed) {
     for (const EffectRecipe& r : Recipes()) {
-        if (std::string(r.tag) != "musicburst") continue;
+        if (std::string(r.tag) != tag) continue;
         engine::ParticleSystem* ps = MakeEffect(r, parent, true);
-        // Canvas units at the keys' scales of 150 to 180: notes of about 60 rising about 200.
-        ps->startSize = 0.38f;
-        ps->startSpeed = 1.1f;
-        ps->gameObject()->SetName("notePS");
-        ps->gameObject()->SetActive(false);
+        ps->startSize = size;
+        ps->startSpeed = speed;
+        ps->playOnAwake = false;
         return ps;
     }
+    engine::Debug::LogError(std::string("Error::BuildCanvasEffect:: no effect ") + tag);
     return nullptr;
+}
+
+engine::ParticleSystem* BuildNoteBurst(engine::Transform* parent) {
+    // Canvas units at the keys' scales of 150 to 180: notes of about 60 rising about 200.
+    engine::ParticleSystem* ps = BuildCanvasEffect("musicburst", parent, 0.38f, 1.1f);
+    if (!ps) return nullptr;
+    ps->playOnAwake = true;
+    ps->gameObject()->SetName("notePS");
+    ps->gameObject()->SetActive(false);
+    return ps;
 }
 
 const std::vector<Color>& NoteBurstColors() {

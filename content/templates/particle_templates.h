@@ -30,6 +30,12 @@ engine::ParticleSystem* AddConfetti(const char* name, engine::GameObject* parent
 /// null (logged) for a tag the emitter lacks.
 engine::ParticleSystem* BuildEffect(const char* tag, engine::Transform* parent);
 
+/// The shared effect `tag` as a UI object under `parent`, so the canvas above draws it: particles of
+/// `size` moving at `speed`, in the canvas's units at `parent`'s scale; played by code, not on waking. Null
+/// (logged) for a tag the emitter lacks.
+engine::ParticleSystem* BuildCanvasEffect(const char* tag, engine::Transform* parent, float size,
+                                          float speed);
+
 /// The note burst of the piano and music keys: the "musicburst" effect as a UI object under `parent`,
 /// so a canvas draws its copies, sized for key scales of 150 to 180; inactive, named "notePS".
 engine::ParticleSystem* BuildNoteBurst(engine::Transform* parent);
