@@ -1,6 +1,8 @@
 // The software rasteriser behind render targets, and RenderTexture.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "engine/debug/debug.h"
 #include "engine/render/render.h"
@@ -71,6 +73,148 @@ Color32 Blend(BlendMode mode, Color src, Color32 dst32) {
             break;
     }
     return Color32(out);
+}
+
+bool InUnitRange(Color c) {
+    auto unit = [](float x) { return x >= 0.0f && x <= 1.0f; };
+    return unit(c.r) && unit(c.g) && unit(c.b) && unit(c.a);
+}
+
+namespace {
+
+// The texel index a point sample reads, as Sample's point filter finds it.
+int PointIndex(float t, int n, TextureWrapMode mode) {
+    t = mode == TextureWrapMode::Repeat && t == 1.0f ? 1.0f : Wrap(t, mode);
+    return std::min(static_cast<int>(t * static_cast<float>(n)), n - 1);
+}
+
+// Where a bilinear sample starts (the lower texel, unwrapped) and its weight toward the next, of 4096.
+struct BilinearTap {
+    int i;
+    uint32_t w;
+};
+BilinearTap BilinearAt(float t, int n, TextureWrapMode mode) {
+    t = mode == TextureWrapMode::Repeat && t == 1.0f ? 1.0f : Wrap(t, mode);
+    const float f = t * static_cast<float>(n) - 0.5f;
+    const float i = std::floor(f);
+    return {static_cast<int>(i), static_cast<uint32_t>((f - i) * 4096.0f + 0.5f)};
+}
+
+// The texel whose centre lies at t, or -1 when t is between centres. Bilinear reads that texel alone.
+bool OnCentre(float t, int n, int& texel) {
+    const float f = t * static_cast<float>(n) - 0.5f;
+    texel = static_cast<int>(std::lround(f));
+    return std::fabs(f - static_cast<float>(texel)) < 1e-3f;
+}
+
+// Channels times a tint of 65536ths (65536 is 1).
+void Tint(Color32* px, int count, Color tint) {
+    if (tint == Color::white()) return;
+    const uint32_t r = static_cast<uint32_t>(std::lround(tint.r * 65536.0f)),
+                   g = static_cast<uint32_t>(std::lround(tint.g * 65536.0f)),
+                   b = static_cast<uint32_t>(std::lround(tint.b * 65536.0f)),
+                   a = static_cast<uint32_t>(std::lround(tint.a * 65536.0f));
+    for (int i = 0; i < count; ++i) {
+        Color32& c = px[i];
+        c = {static_cast<uint8_t>((c.r * r + 32768) >> 16), static_cast<uint8_t>((c.g * g + 32768) >> 16),
+             static_cast<uint8_t>((c.b * b + 32768) >> 16), static_cast<uint8_t>((c.a * a + 32768) >> 16)};
+    }
+}
+
+}  // namespace
+
+void SampleSpan(const Texture2D* t, float u, float du, float v, int count, Color tint, Color32* out) {
+    if (count <= 0) return;
+    if (!t || t->GetPixels32().empty() || t->width() <= 0 || t->height() <= 0) {
+        std::fill(out, out + count, t ? Color32(0, 0, 0, 0) : Color32(tint));
+        return;
+    }
+    const int w = t->width(), h = t->height();
+    const TextureWrapMode mode = t->wrapMode;
+    const Color32* texels = t->GetPixels32().data();
+    int x0 = 0, y0 = 0;
+    // One texel a pixel, on their centres: the texels themselves, whatever the filter.
+    if (std::fabs(du * static_cast<float>(w) - 1.0f) < 1e-4f && OnCentre(u, w, x0) && OnCentre(v, h, y0)) {
+        const Color32* row = texels + static_cast<size_t>(WrapIndex(y0, h, mode)) * w;
+        if (x0 >= 0 && x0 + count <= w) {
+            std::copy(row + x0, row + x0 + count, out);
+        } else {
+            for (int i = 0; i < count; ++i) out[i] = row[WrapIndex(x0 + i, w, mode)];
+        }
+    } else if (t->filterMode == FilterMode::Point) {
+        const Color32* row = texels + static_cast<size_t>(PointIndex(v, h, mode)) * w;
+        for (int i = 0; i < count; ++i) out[i] = row[PointIndex(u + du * static_cast<float>(i), w, mode)];
+    } else {
+        const BilinearTap ty = BilinearAt(v, h, mode);
+        const Color32* r0 = texels + static_cast<size_t>(WrapIndex(ty.i, h, mode)) * w;
+        const Color32* r1 = texels + static_cast<size_t>(WrapIndex(ty.i + 1, h, mode)) * w;
+        const uint32_t wy = ty.w, iy = 4096 - wy;
+        // The columns' taps are the same on every row of a quad: worked out once for its rows.
+        struct Column {
+            int x0, x1;
+            uint32_t w;
+        };
+        static std::vector<Column> columns;
+        static std::tuple<float, float, int, int, TextureWrapMode> key;
+        if (const auto k = std::tuple(u, du, count, w, mode);
+            k != key || columns.size() != static_cast<size_t>(count)) {
+            key = k;
+            columns.resize(static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                const BilinearTap tx = BilinearAt(u + du * static_cast<float>(i), w, mode);
+                columns[static_cast<size_t>(i)] = {WrapIndex(tx.i, w, mode), WrapIndex(tx.i + 1, w, mode),
+                                                   tx.w};
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            const Column& col = columns[static_cast<size_t>(i)];
+            const int x0 = col.x0, x1 = col.x1;
+            const uint32_t wx = col.w, ix = 4096 - wx;
+            const Color32 a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
+            // At most 255 * 4096 * 4096 plus the rounding: fits 32 bits.
+            auto mix = [&](uint8_t p, uint8_t q, uint8_t s, uint8_t z) {
+                const uint32_t lo = p * ix + q * wx, hi = s * ix + z * wx;
+                return static_cast<uint8_t>((lo * iy + hi * wy + (1u << 23)) >> 24);
+            };
+            out[i] = {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
+                      mix(a.a, b.a, c.a, d.a)};
+        }
+    }
+    Tint(out, count, tint);
+}
+
+void BlendSpan(BlendMode mode, const Color32* src, Color32* dst, int count) {
+    // Rounded and saturated, as Color32 takes a float colour.
+    auto div255 = [](uint32_t x) { return static_cast<uint8_t>(std::min<uint32_t>((x + 127) / 255, 255)); };
+    auto sat = [](uint32_t x) { return static_cast<uint8_t>(std::min<uint32_t>(x, 255)); };
+    switch (mode) {
+        case BlendMode::Opaque:
+            std::copy(src, src + count, dst);
+            return;
+        case BlendMode::Alpha:
+            for (int i = 0; i < count; ++i) {
+                const Color32 s = src[i], d = dst[i];
+                const uint32_t a = s.a, ia = 255 - a;
+                dst[i] = {div255(s.r * a + d.r * ia), div255(s.g * a + d.g * ia), div255(s.b * a + d.b * ia),
+                          div255(a * 255 + d.a * ia)};
+            }
+            return;
+        case BlendMode::Additive:
+            for (int i = 0; i < count; ++i) {
+                const Color32 s = src[i], d = dst[i];
+                dst[i] = {sat(div255(s.r * s.a) + d.r), sat(div255(s.g * s.a) + d.g),
+                          sat(div255(s.b * s.a) + d.b), d.a};
+            }
+            return;
+        case BlendMode::Multiply:
+            for (int i = 0; i < count; ++i) {
+                const Color32 s = src[i], d = dst[i];
+                const uint32_t ia = 255 - s.a;
+                dst[i] = {div255(s.r * d.r + d.r * ia), div255(s.g * d.g + d.g * ia),
+                          div255(s.b * d.b + d.b * ia), d.a};
+            }
+            return;
+    }
 }
 
 namespace {
@@ -154,6 +298,22 @@ bool RasterUprightRect(const Target& t, const Quad& q, const Texture2D* texture,
     const int py0 = std::max(t.y0, static_cast<int>(std::floor(y0 - 0.5f)) + 1);
     const int py1 = std::min(t.y1, static_cast<int>(std::floor(y1 - 0.5f)) + 1);
     const float du = (uv[1].x - uv[0].x) / (x1 - x0), dv = (uv[3].y - uv[0].y) / (y1 - y0);
+    if (program.row && material && px1 > px0 && InUnitRange(tint)) {
+        // The shader's kernel over whole rows, on 8-bit samples.
+        static std::vector<Color32> span;
+        span.resize(static_cast<size_t>(px1 - px0));
+        const float cx0 = static_cast<float>(px0) + 0.5f, u0 = uv[0].x + (cx0 - x0) * du;
+        for (int y = py0; y < py1; ++y) {
+            const float cy = static_cast<float>(y) + 0.5f;
+            const float v = uv[0].y + (cy - y0) * dv;
+            Color32* dst = &t.pixels[static_cast<size_t>(y) * t.width + px0];
+            SampleSpan(texture, u0, du, v, px1 - px0, tint, span.data());
+            program.row(*material, {span.data(), dst, px1 - px0, u0, du, v, cx0 / t.width,
+                                    1.0f / static_cast<float>(t.width), cy / t.height});
+            BlendSpan(program.blend, span.data(), dst, px1 - px0);
+        }
+        return true;
+    }
     const bool shade = program.fragment && material;
     for (int y = py0; y < py1; ++y) {
         const float cy = static_cast<float>(y) + 0.5f;

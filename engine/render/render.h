@@ -185,12 +185,27 @@ struct FragmentInput {
     Color destination;  ///< what the target holds here (clear when baked for the screen)
 };
 
-/// A shader as CPU code: a blend mode and an optional pixel function. Render targets run the function
-/// per pixel; the screen runs it once per texel of the drawn texture (the result is cached until a
-/// texture or the material changes), with targetUv = uv and a clear destination.
+/// What a shader's row kernel sees for one span of pixels along a row of an upright quad: the pixel
+/// function's inputs for `count` pixels at once, in 8 bits.
+struct FragmentSpan {
+    /// In: the texture sample times the quad's and the material's colour, per pixel. Out: the shaded
+    /// colours (the engine blends them into the target afterwards, as it does a pixel function's).
+    Color32* colors;
+    const Color32* destination;  ///< what the target holds under the span
+    int count;
+    float u, du, v;                    ///< texture coordinate at the first pixel's centre; step per pixel
+    float targetU, targetDu, targetV;  ///< the same in the target, 0..1 from the bottom left
+};
+
+/// A shader as CPU code: a blend mode, an optional pixel function and an optional row kernel. Render
+/// targets run the kernel, when there is one, over each row of an upright quad without corner colours,
+/// and the function per pixel for the rest; the screen runs them once per texel of the drawn texture
+/// (the result is cached until a texture or the material changes), with targetUv = uv and a clear
+/// destination. A kernel must give what the pixel function gives, within 1/255.
 struct ShaderProgram {
     BlendMode blend = BlendMode::Alpha;
     std::function<Color(const Material& material, const FragmentInput& in)> fragment;
+    std::function<void(const Material& material, const FragmentSpan& span)> row;
 };
 
 /// Shaders by name. "Default" (alpha blend), "Additive" and "Multiply" are built in; later modules

@@ -21,6 +21,17 @@ Color32 Blend(BlendMode mode, Color src, Color32 dst);
 /// Texture sample honouring the texture's filter and wrap modes.
 Color Sample(const Texture2D& texture, float u, float v);
 
+/// `count` samples along a row, at (u + i * du, v), times `tint` (each channel 0..1), in 8 bits: nearest
+/// when the texture asks for point filtering or the span maps its texels one to one, else bilinear in
+/// fixed point. Without a texture the tint alone. Within 1/255 of Sample times the tint.
+void SampleSpan(const Texture2D* texture, float u, float du, float v, int count, Color tint, Color32* out);
+
+/// Blends `count` shaded colours onto the target's pixels in 8 bits (Blend within 1/255).
+void BlendSpan(BlendMode mode, const Color32* src, Color32* dst, int count);
+
+/// True when every channel lies in 0..1 (what the 8-bit paths can carry).
+bool InUnitRange(Color c);
+
 /// Logs once per run for an unknown shader name; the program drawn for the material.
 const ShaderProgram& ProgramFor(const Material* material);
 

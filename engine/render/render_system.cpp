@@ -187,6 +187,19 @@ TexturePtr Bake(const Quad& q, const ShaderProgram& program) {
     auto out = std::make_shared<Texture2D>(w, h, m.name + " (baked)");
     if (q.texture) out->filterMode = q.texture->filterMode;
     auto& px = out->MutablePixels();
+    if (program.row && q.texture && detail::InUnitRange(m.color)) {
+        // The kernel a row at a time over the texels themselves (one texel a pixel, on their centres).
+        const std::vector<Color32> clear(static_cast<size_t>(w), Color32(0, 0, 0, 0));
+        const float du = 1.0f / static_cast<float>(w);
+        for (int y = 0; y < h; ++y) {
+            Color32* row = &px[static_cast<size_t>(y) * w];
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+            detail::SampleSpan(q.texture.get(), du / 2, du, v, w, m.color, row);
+            program.row(m, {row, clear.data(), w, du / 2, du, v, du / 2, du, v});
+        }
+        b = {q.material, q.texture, std::move(sig), out};
+        return out;
+    }
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const Vector2 uv{(x + 0.5f) / w, (y + 0.5f) / h};

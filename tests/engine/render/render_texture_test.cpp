@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string>
 
 #include "engine/render/render.h"
 #include "tests/support/engine_fixture.h"
@@ -210,3 +212,106 @@ TEST_F(RenderTarget, AnUprightRectDrawsThePixelsItsTrianglesDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// Passes the sampled colour through, as a pixel function and as a row kernel, so that the two paths
+// differ only in the engine's sampling and blending.
+void RegisterPassThrough(BlendMode mode, const std::string& pixel, const std::string& row) {
+    const auto fragment = [](const Material&, const FragmentInput& in) { return in.color; };
+    Shaders::Register(pixel, {mode, fragment});
+    Shaders::Register(row, {mode, fragment, [](const Material&, const FragmentSpan&) {}});
+}
+
+}  // namespace
+
+TEST_F(RenderTarget, ARowKernelDrawsWhatThePixelFunctionDraws) {
+    auto picture = std::make_shared<Texture2D>(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            picture->SetPixel32(
+                x, y,
+                Color32(static_cast<uint8_t>(x * 41), static_cast<uint8_t>(250 - y * 60),
+                        static_cast<uint8_t>((x * y * 37) % 256), static_cast<uint8_t>(255 - x * 30)));
+    struct Case {
+        const char* what;
+        Rect rect;
+        Rect uvs;
+        Color color;
+        FilterMode filter;
+        TextureWrapMode wrap;
+    };
+    const Color white = Color::white(), tint{0.9f, 0.4f, 0.7f, 0.8f};
+    // The target is 28 x 20: a quarter of it holds the picture's texels one to one.
+    const Case cases[] = {
+        {"texels one to one",
+         {0.25f, 0.5f, 0.25f, 0.25f},
+         {0, 0, 1, 1},
+         white,
+         FilterMode::Bilinear,
+         TextureWrapMode::Clamp},
+        {"magnified",
+         {0.1f, 0.05f, 0.8f, 0.9f},
+         {0, 0, 1, 1},
+         white,
+         FilterMode::Bilinear,
+         TextureWrapMode::Clamp},
+        {"minified and tinted",
+         {0.3f, 0.3f, 0.11f, 0.13f},
+         {0, 0, 1, 1},
+         tint,
+         FilterMode::Bilinear,
+         TextureWrapMode::Clamp},
+        {"point filtered",
+         {0.02f, 0.1f, 0.9f, 0.7f},
+         {0, 0, 1, 1},
+         tint,
+         FilterMode::Point,
+         TextureWrapMode::Clamp},
+        {"repeated past the edges",
+         {0, 0, 1, 1},
+         {-0.6f, -0.3f, 2.5f, 1.9f},
+         white,
+         FilterMode::Bilinear,
+         TextureWrapMode::Repeat},
+        {"clamped past the edges",
+         {-0.1f, 0.2f, 0.9f, 0.9f},
+         {-0.5f, -0.5f, 2, 2},
+         tint,
+         FilterMode::Bilinear,
+         TextureWrapMode::Clamp},
+    };
+    const BlendMode modes[] = {BlendMode::Alpha, BlendMode::Additive, BlendMode::Multiply, BlendMode::Opaque};
+    for (BlendMode mode : modes) {
+        const std::string pixel = "Test/Pixel/" + std::to_string(static_cast<int>(mode)),
+                          row = "Test/Row/" + std::to_string(static_cast<int>(mode));
+        RegisterPassThrough(mode, pixel, row);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", blend " << static_cast<int>(mode));
+            picture->filterMode = c.filter;
+            picture->wrapMode = c.wrap;
+            const Rect& r = c.rect;
+            const std::array<Vector2, 4> corners{Vector2{r.xMin(), r.yMin()}, Vector2{r.xMax(), r.yMin()},
+                                                 Vector2{r.xMax(), r.yMax()}, Vector2{r.xMin(), r.yMax()}};
+            const Rect& t = c.uvs;
+            const std::array<Vector2, 4> uvs{Vector2{t.xMin(), t.yMin()}, Vector2{t.xMax(), t.yMin()},
+                                             Vector2{t.xMax(), t.yMax()}, Vector2{t.xMin(), t.yMax()}};
+            RenderTexture byPixel(28, 20), byRow(28, 20);
+            for (RenderTexture* target : {&byPixel, &byRow}) {
+                target->Clear(Color(0.2f, 0.6f, 0.4f, 0.7f));
+                target->DrawQuad(corners, uvs, c.color,
+                                 std::make_shared<Material>(target == &byPixel ? pixel : row), picture);
+            }
+            const Color32 ground(Color(0.2f, 0.6f, 0.4f, 0.7f));
+            int worst = 0, drawn = 0;
+            for (size_t i = 0; i < byPixel.GetPixels32().size(); ++i) {
+                const Color32 a = byPixel.GetPixels32()[i], b = byRow.GetPixels32()[i];
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
+                                  std::abs(a.a - b.a)});
+                drawn += a != ground;
+            }
+            EXPECT_LE(worst, 1);
+            EXPECT_GT(drawn, 0);
+        }
+    }
+}
