@@ -81,6 +81,54 @@ void BuildCameras(ScratchCard*& card, EraseProgress*& progress) {
     progress->Card = card;
 }
 
+// Lays a world surface over the card's place on screen as the canvas lays it out now.
+void LayOver(engine::RectTransform& card, const engine::Camera& camera, engine::Transform& surface,
+             Vector2 ownSize) {
+    engine::Vector3 corners[4];  // bottom left, top left, top right, bottom right
+    card.GetWorldCorners(corners);
+    const engine::Canvas* canvas = engine::Canvas::FindRootCanvas(card.gameObject());
+    const engine::Camera* eventCamera = canvas ? canvas->eventCamera() : nullptr;
+    auto world = [&](engine::Vector3 p) {
+        const Vector2 screen = engine::WorldToScreenPoint(eventCamera, p);
+        return camera.ScreenToWorldPoint({screen.x, screen.y, 10});
+    };
+    const engine::Vector3 lo = world(corners[0]), hi = world(corners[2]);
+    surface.SetPosition({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0});
+    if (ownSize.x > 0 && ownSize.y > 0)
+        surface.SetLocalScale({(hi.x - lo.x) / ownSize.x, (hi.y - lo.y) / ownSize.y, 1});
+}
+
+// The surfaces of the two world render types; the card's manager switches on only the chosen type's.
+// They are laid over the card once the scene is awake and its canvas laid out, before anything starts.
+void BuildWorldSurfaces(GameObject* cardRect, engine::Camera* camera, ScratchCardManager& manager) {
+    GameObject* mesh = GameObject::Create("MeshCard");
+    mesh->AddComponent<engine::MeshRenderer>();
+    mesh->SetActive(false);
+    manager.MeshCard = mesh;
+    GameObject* sprite = GameObject::Create("SpriteCard");
+    sprite->AddComponent<engine::SpriteRenderer>();
+    sprite->SetActive(false);
+    manager.SpriteCard = sprite;
+
+    const Vector2 spriteSize =
+        manager.ScratchSurfaceSprite ? manager.ScratchSurfaceSprite->worldSize() : Vector2{};
+    const Ref<GameObject> card(cardRect), meshRef(mesh), spriteRef(sprite);
+    const Ref<engine::Camera> cameraRef(camera);
+    auto token = std::make_shared<engine::EventToken>();
+    *token = engine::SceneManager::sceneLoaded.Subscribe(
+        [=](engine::Scene, engine::LoadSceneMode) {
+            engine::SceneManager::sceneLoaded.Unsubscribe(*token);
+            GameObject *c = card.Get(), *m = meshRef.Get(), *s = spriteRef.Get();
+            const engine::Camera* cam = cameraRef.Get();
+            auto* rect = c ? dynamic_cast<engine::RectTransform*>(c->transform()) : nullptr;
+            if (!rect || !m || !s || !cam) return;
+            engine::Canvas::ForceUpdateCanvases();
+            LayOver(*rect, *cam, *m->transform(), {1, 1});
+            LayOver(*rect, *cam, *s->transform(), spriteSize);
+        },
+        meshRef);
+}
+
 void BuildScratch() {
     scratch::RegisterShaders();
     engine::Camera* mainCamera = kit::MakeMainCamera(kBackground);
@@ -134,6 +182,7 @@ void BuildScratch() {
     cardManager->Card = card;
     cardManager->Progress = progress;
     cardManager->ImageCard = surface;
+    BuildWorldSurfaces(cardRect, mainCamera, *cardManager);
     cardManager->MaskShader = scratch::kSurfaceShader;
     cardManager->BrushShader = scratch::kBrushShader;
     cardManager->MaskProgressShader = scratch::kProgressShader;

@@ -14,6 +14,7 @@
 
 #include "activities/scratch/erase_progress.h"
 #include "activities/scratch/scratch_card.h"
+#include "activities/scratch/scratch_card_manager.h"
 #include "activities/scratch/scratching_activity_manager.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
@@ -350,6 +351,48 @@ TEST_F(ScratchScene, TheSoundResumesOnARiseAndPausesOnReleaseAndLoad) {
     PressAt(1);
     EXPECT_TRUE(sound.isPlaying());
     Release(CardPoint());
+}
+
+TEST_F(ScratchScene, EveryRenderTypesSurfaceIsScratchedAwayAndRevealsThePicture) {
+    using Type = ScratchCardManager::ScratchCardRenderType;
+    struct Case {
+        Type type;
+        const char* surface;
+    };
+    for (const Case c : {Case{Type::MeshRenderer, "MeshCard"}, Case{Type::SpriteRenderer, "SpriteCard"},
+                         Case{Type::CanvasRenderer, "Surface"}}) {
+        SCOPED_TRACE(c.surface);
+        AdjustScene(kScene,
+                    [type = c.type] { engine::FindObjectOfType<ScratchCardManager>()->RenderType = type; });
+        Open();
+        const ScratchCardManager& manager = *engine::FindObjectOfType<ScratchCardManager>();
+        ASSERT_NE(Card().Surface.Get(), nullptr);
+        EXPECT_EQ(Card().Surface.Get()->gameObject()->name(), c.surface);
+        for (const auto& go : {manager.MeshCard, manager.SpriteCard, manager.ImageCard})
+            EXPECT_EQ(go.Get()->activeSelf(), go.Get() == Card().Surface.Get()->gameObject())
+                << go.Get()->name();
+        ASSERT_NE(Card().scratchRenderer.Get() != nullptr, c.type == Type::CanvasRenderer);
+
+        // Strokes across the card's place on screen, row by row, from its lower left.
+        engine::Vector3 corners[4];
+        static_cast<engine::RectTransform*>(M().ScratchCardAspect.Get()->transform())
+            ->GetWorldCorners(corners);
+        const Vector2 lo{corners[0].x, corners[0].y}, hi{corners[2].x, corners[2].y};
+        for (float y = lo.y + 10; y < hi.y && !Progress().isCompleted; y += 40) {
+            Press({lo.x + 5, y});
+            for (float x = lo.x + 35; x < hi.x; x += 30) Move({x, y});
+            Release({hi.x - 5, y});
+            if (y == lo.y + 10) {
+                EXPECT_GT(Progress().currentProgress, 0.02f) << "the first stroke erased its band";
+                EXPECT_LT(Progress().currentProgress, 0.3f) << "and no more";
+            }
+        }
+        EXPECT_GT(Progress().currentProgress, 0.6f);
+        StepSeconds(1.1);
+        EXPECT_TRUE(Revealed());
+        EXPECT_FALSE(SurfaceShows());
+        Visit("MainScene");
+    }
 }
 
 TEST_F(ScratchScene, TheCardIsNarrowerOnScreensOfThreeAspects) {
