@@ -100,7 +100,7 @@ BilinearTap BilinearAt(float t, int n, TextureWrapMode mode) {
     return {static_cast<int>(i), static_cast<uint32_t>((f - i) * 4096.0f + 0.5f)};
 }
 
-// The texel whose centre lies at t, or -1 when t is between centres. Bilinear reads that texel alone.
+// True when t lies on a texel's centre (that texel in `texel`): bilinear reads that texel alone there.
 bool OnCentre(float t, int n, int& texel) {
     const float f = t * static_cast<float>(n) - 0.5f;
     texel = static_cast<int>(std::lround(f));
@@ -133,8 +133,10 @@ void SampleSpan(const Texture2D* t, float u, float du, float v, int count, Color
     const TextureWrapMode mode = t->wrapMode;
     const Color32* texels = t->GetPixels32().data();
     int x0 = 0, y0 = 0;
-    // One texel a pixel, on their centres: the texels themselves, whatever the filter.
-    if (std::fabs(du * static_cast<float>(w) - 1.0f) < 1e-4f && OnCentre(u, w, x0) && OnCentre(v, h, y0)) {
+    // One texel a pixel, on their centres up to the span's last pixel: the texels themselves, whatever
+    // the filter.
+    if (std::fabs(du * static_cast<float>(w) - 1.0f) * static_cast<float>(count) < 1e-3f &&
+        OnCentre(u, w, x0) && OnCentre(v, h, y0)) {
         const Color32* row = texels + static_cast<size_t>(WrapIndex(y0, h, mode)) * w;
         if (x0 >= 0 && x0 + count <= w) {
             std::copy(row + x0, row + x0 + count, out);

@@ -243,43 +243,15 @@ TEST_F(RenderTarget, ARowKernelDrawsWhatThePixelFunctionDraws) {
     };
     const Color white = Color::white(), tint{0.9f, 0.4f, 0.7f, 0.8f};
     // The target is 28 x 20: a quarter of it holds the picture's texels one to one.
+    using F = FilterMode;
+    using W = TextureWrapMode;
     const Case cases[] = {
-        {"texels one to one",
-         {0.25f, 0.5f, 0.25f, 0.25f},
-         {0, 0, 1, 1},
-         white,
-         FilterMode::Bilinear,
-         TextureWrapMode::Clamp},
-        {"magnified",
-         {0.1f, 0.05f, 0.8f, 0.9f},
-         {0, 0, 1, 1},
-         white,
-         FilterMode::Bilinear,
-         TextureWrapMode::Clamp},
-        {"minified and tinted",
-         {0.3f, 0.3f, 0.11f, 0.13f},
-         {0, 0, 1, 1},
-         tint,
-         FilterMode::Bilinear,
-         TextureWrapMode::Clamp},
-        {"point filtered",
-         {0.02f, 0.1f, 0.9f, 0.7f},
-         {0, 0, 1, 1},
-         tint,
-         FilterMode::Point,
-         TextureWrapMode::Clamp},
-        {"repeated past the edges",
-         {0, 0, 1, 1},
-         {-0.6f, -0.3f, 2.5f, 1.9f},
-         white,
-         FilterMode::Bilinear,
-         TextureWrapMode::Repeat},
-        {"clamped past the edges",
-         {-0.1f, 0.2f, 0.9f, 0.9f},
-         {-0.5f, -0.5f, 2, 2},
-         tint,
-         FilterMode::Bilinear,
-         TextureWrapMode::Clamp},
+        {"texels one to one", {0.25f, 0.5f, 0.25f, 0.25f}, {0, 0, 1, 1}, white, F::Bilinear, W::Clamp},
+        {"magnified", {0.1f, 0.05f, 0.8f, 0.9f}, {0, 0, 1, 1}, white, F::Bilinear, W::Clamp},
+        {"minified and tinted", {0.3f, 0.3f, 0.11f, 0.13f}, {0, 0, 1, 1}, tint, F::Bilinear, W::Clamp},
+        {"point filtered", {0.02f, 0.1f, 0.9f, 0.7f}, {0, 0, 1, 1}, tint, F::Point, W::Clamp},
+        {"repeated", {0, 0, 1, 1}, {-0.6f, -0.3f, 2.5f, 1.9f}, white, F::Bilinear, W::Repeat},
+        {"clamped outside", {-0.1f, 0.2f, 0.9f, 0.9f}, {-0.5f, -0.5f, 2, 2}, tint, F::Bilinear, W::Clamp},
     };
     const BlendMode modes[] = {BlendMode::Alpha, BlendMode::Additive, BlendMode::Multiply, BlendMode::Opaque};
     for (BlendMode mode : modes) {
