@@ -192,6 +192,37 @@ TEST_F(Frame, AShadersPixelFunctionShowsOnScreenAndFollowsTextureChanges) {
     ExpectPixels({{80, 60, {255, 255, 0, 255}, "blue inverted after Apply"}});
 }
 
+TEST_F(Frame, MeshAndSpriteRenderersRunTheirShaderWithItsMaskSlot) {
+    // Cuts holes where the mask's red is up, as a scratch card's surface does.
+    Shaders::Register("Test/Cut", {BlendMode::Alpha, [](const Material& m, const FragmentInput& in) {
+                                       Color c = in.color;
+                                       if (TexturePtr mask = m.GetTexture("_MaskTex"))
+                                           c.a *= 1 - mask->GetPixel(in.uv.x < 0.5f ? 0 : 1, 0).r;
+                                       return c;
+                                   }});
+    auto mask = std::make_shared<Texture2D>(2, 1);
+    mask->SetPixels32({{255, 255, 255, 255}, {0, 0, 0, 0}});  // the left half cut away
+    for (const bool mesh : {true, false}) {
+        SCOPED_TRACE(mesh ? "mesh" : "sprite");
+        auto material = std::make_shared<Material>("Test/Cut");
+        material->SetTexture("_MaskTex", mask);
+        Renderer* r = nullptr;
+        if (mesh) {
+            GameObject* go = GameObject::Create("quad");
+            go->transform()->SetLocalScale({4, 4, 1});
+            r = go->AddComponent<MeshRenderer>();
+            material->SetMainTexture(Solid(kRed));
+        } else {
+            r = AddSprite("sprite", {0, 0}, 4, kRed);
+        }
+        r->material = material;
+        RenderSystem::RenderFrame();
+        ExpectPixels({{70, 60, kBackground, "cut away"}, {90, 60, Color32(kRed), "kept"}});
+        Destroy(r->gameObject());
+        StepFrames(1);
+    }
+}
+
 TEST_F(Frame, MeshRendererDrawsAUnitQuadWithItsMaterial) {
     GameObject* go = GameObject::Create("quad");
     go->transform()->SetPosition({3, 0, 0});
