@@ -80,6 +80,15 @@ int RollerCoasterController::NearestCabin(const std::vector<Vector3>& positions,
     return best;
 }
 
+engine::Vector3 RollerCoasterController::RandomCircle(float angle, engine::Vector3 center, float radius) {
+    const float a = angle * 3.14159265358979f / 180.0f;
+    return {center.x + radius * std::sin(a), center.y + radius * std::cos(a), center.z};
+}
+
+void RollerCoasterController::OnClick(RollerCoasterCabin*) {
+    engine::Debug::Log("keys clicked-------------------1");
+}
+
 bool RollerCoasterController::IsQuickSwipe(float seconds, float dragX, float maxSeconds, float minPixels) {
     return seconds <= maxSeconds && std::abs(dragX) >= minPixels;
 }

@@ -62,6 +62,8 @@ class RollerCoasterController : public engine::Component {
     static int SwipedCabin(int last, float dragX, int count);
     /// The wheel's z angle (degrees, 0..360) that puts a cabin upright: the wheel's angle minus the cabin's.
     static float UprightTurn(float wheelZ, float cabinZ);
+    /// `center` + `radius` x (sin, cos) of `angle` degrees. Nothing in the wheel calls it.
+    static engine::Vector3 RandomCircle(float angle, engine::Vector3 center, float radius);
     /// The aspect ratio with two decimals ('.' whatever the locale), its first four characters.
     static std::string AspectText(float aspect);
     /// 0.9 for the aspects "1.33", "1.50" and "0.67", else 1.
@@ -74,6 +76,8 @@ class RollerCoasterController : public engine::Component {
     void OnBeginDrag(engine::PointerEventData& e);
     void OnDrag(engine::PointerEventData& e);
     void OnEndDrag(engine::PointerEventData& e);
+    /// A cabin's tap; only logged, and no cabin is wired to it.
+    void OnClick(RollerCoasterCabin* cabin);
     /// The cabin nearest to the top mark.
     int GetNeareast();
     /// Moves the selection one cabin from LastSelectedCabinIndex by the drag's x.

@@ -26,9 +26,24 @@ void MatchOption::Start() {
     CanvasDrag* drag = draggableObject.Get();
     if (!drag) return;
     const engine::Ref<engine::Object> owner(this);
-    drag->targetReached.Subscribe([this] { Judge(); }, owner);
-    drag->onPointerUp.Subscribe([this] { Judge(); }, owner);
-    drag->onClickRegistered.Subscribe([this] { OnObjectClicked(); }, owner);
+    drag->targetReached.Subscribe(
+        [this] {
+            SlotEvent("OnTargetReached");
+            Judge();
+        },
+        owner);
+    drag->onPointerUp.Subscribe(
+        [this] {
+            SlotEvent("CheckCorrectAnswer");
+            Judge();
+        },
+        owner);
+    drag->onClickRegistered.Subscribe(
+        [this] {
+            SlotEvent("OnObjectClicked");
+            OnObjectClicked();
+        },
+        owner);
 }
 
 void MatchOption::Judge() {
@@ -109,6 +124,12 @@ void AnimalOptionButton::OnWrongAnswer() {
     drag->GoBackToDefaultPlace(BACK_SECONDS, [self] {
         if (CanvasDrag* d = self.Get()) d->isDraggable = true;
     });
+}
+
+void ProfessionOption::SlotEvent(std::string_view event) {
+    engine::Debug::Log(" WIN CALL ______ " + std::string(event) +
+                       " --------------------------------------->>");
+    if (event == "OnTargetReached") engine::Debug::Log("OnTargetReached");
 }
 
 void ProfessionOption::OnObjectClicked() {

@@ -2,6 +2,7 @@
 // An option slot of the pick-the-match activities: its picture (the second image among the slot and its
 // children) carries the CanvasDrag; every drag event is judged by the manager.
 #include <string>
+#include <string_view>
 
 #include "engine/core/core.h"
 #include "engine/render/render.h"
@@ -43,6 +44,8 @@ class MatchOption : public engine::Component {
   protected:
     /// A tap on the picture.
     virtual void OnObjectClicked() = 0;
+    /// Called with the drag event's name before it is handled.
+    virtual void SlotEvent(std::string_view) {}
     void Judge();
     void TakeReferences();
 };
@@ -73,4 +76,6 @@ class ProfessionOption : public MatchOption {
 
   protected:
     void OnObjectClicked() override;
+    /// Every event is logged.
+    void SlotEvent(std::string_view event) override;
 };

@@ -76,6 +76,20 @@ TEST(LearningWheelRules, DragEndsOnOneCabin) {
     EXPECT_EQ(Wheel::NearestCabin({}, top), 0);
 }
 
+TEST(LearningWheelRules, RandomCircleIsSinAndCosOfDegrees) {
+    const Vector3 c{1, 2, 3};
+    struct Case {
+        float angle;
+        Vector3 at;
+    } cases[] = {{0, {1, 4, 3}}, {90, {3, 2, 3}}, {180, {1, 0, 3}}, {-90, {-1, 2, 3}}};
+    for (const Case& k : cases) {
+        const Vector3 p = Wheel::RandomCircle(k.angle, c, 2);
+        EXPECT_NEAR(p.x, k.at.x, 1e-5f) << k.angle;
+        EXPECT_NEAR(p.y, k.at.y, 1e-5f) << k.angle;
+        EXPECT_FLOAT_EQ(p.z, k.at.z) << k.angle;
+    }
+}
+
 TEST(LearningWheelRules, TheTurnPutsTheCabinUpright) {
     // A cabin at a clockwise angle a has the z angle wheel - a; the turn brings its z to 0.
     for (float wheel : {0.0f, 37.0f, 300.0f})

@@ -212,9 +212,11 @@ TEST_F(PickTheMatch, TheProfessionActivityDiffersWhereItSays) {
     // The right tool: the character picture shows it; the popup 2 s later.
     MatchOption* right = Slot(true);
     engine::Audio::ClearJournal();
+    log.Clear();
     TapObject(Item(right));
     StepFrames(2);
     EXPECT_TRUE(log.Contains("Correct answer"));
+    EXPECT_TRUE(log.Contains(" WIN CALL ______ OnObjectClicked --------------------------------------->>"));
     EXPECT_FALSE(Item(right)->activeSelf());
     ASSERT_TRUE(jobs->characterImage->gameObject()->activeSelf());
     EXPECT_EQ(jobs->characterImage->sprite, right->currentSprite);
