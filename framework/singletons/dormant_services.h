@@ -28,6 +28,15 @@ class CoroutineService : public engine::Component, public ICoroutineService {
     void StopCoroutine(const engine::RoutineHandle& routine) override { Component::StopCoroutine(routine); }
 };
 
+/// The ads layer's own routine host; nothing in the app uses it.
+class AdsMaster : public engine::Component, public ICoroutineService {
+  public:
+    engine::RoutineHandle StartCoroutine(engine::Routine routine) override {
+        return Component::StartCoroutine(std::move(routine));
+    }
+    void StopCoroutine(const engine::RoutineHandle& routine) override { Component::StopCoroutine(routine); }
+};
+
 namespace norv::coroutines {
 
 struct ICoroutineService {

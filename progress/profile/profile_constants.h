@@ -2,6 +2,10 @@
 // The profile's constants and the app-wide values that go with them. Most of them are read by nothing
 // and kept because other Parts of the app and the stored file names refer to them.
 #include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/render/render.h"
 
 namespace Norv::Tessel::Profile {
 
@@ -60,6 +64,28 @@ class ConstantValues {
     static inline const std::string townPath = "/town.dat";
     static inline const std::string classroomPath = "/cls.dat";
     static inline const std::string tracingPath = "/tracing.dat";
+};
+
+// Types the profile declares and nothing uses.
+class UserDataManager : public engine::Component {};
+
+struct TownObjectEntity {
+    int id = 0;
+    std::string name;
+    int price = 0;
+    bool owned = false;
+};
+
+struct TownObjects {
+    std::vector<TownObjectEntity> objectList;
+};
+
+struct RewardObjectClass {
+    int id = 0;
+    std::string name;
+    std::string fileName;
+    engine::SpritePtr image;
+    bool isUnlocked = false;
 };
 
 }  // namespace Norv::Tessel::Profile

@@ -186,4 +186,22 @@ TEST_F(Singletons, DormantHostsWork) {
     EXPECT_EQ(quits, 1);
 }
 
+TEST_F(Singletons, TheAdsHostRunsAndStopsRoutinesOnItself) {
+    ICoroutineService* host = GameObject::Create("ads")->AddComponent<AdsMaster>();
+    int steps = 0;
+    auto loop = [](int& n) -> engine::Routine {
+        for (;;) {
+            ++n;
+            co_await engine::NextFrame{};
+        }
+    };
+    engine::RoutineHandle h = host->StartCoroutine(loop(steps));
+    StepFrames(3);
+    const int running = steps;
+    EXPECT_GE(running, 3);
+    host->StopCoroutine(h);
+    StepFrames(3);
+    EXPECT_EQ(steps, running);
+}
+
 }  // namespace
