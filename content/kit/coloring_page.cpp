@@ -5,6 +5,7 @@
 
 #include "activities/coloring/activity_coloring.h"
 #include "activities/coloring/color_prefab.h"
+#include "content/kit/burst.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "framework/effects/sparkle_effect.h"
@@ -18,26 +19,6 @@ using engine::GameObject;
 
 constexpr float kCrayonStep = 78;
 constexpr engine::Vector2 kCrayonSize{44, 74};
-
-engine::ParticleSystem* SparkleSystem(const char* name, GameObject* parent) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent->transform(), false);
-    auto* ps = go->AddComponent<engine::ParticleSystem>();
-    ps->loop = false;
-    ps->duration = 0.4f;
-    ps->burstCount = 24;
-    ps->rateOverTime = 0;
-    ps->startLifetime = 0.6f;
-    ps->startSpeed = 3.0f;
-    ps->startSize = 0.18f;
-    ps->startColor = Color{1.0f, 0.88f, 0.3f, 1};
-    ps->shapeAngle = 180;
-    ps->endSizeMultiplier = 0.2f;
-    ps->playOnAwake = false;
-    ps->sortingOrder = 5;
-    go->SetActive(false);
-    return ps;
-}
 
 /// A float curve on the object's canvas group alpha.
 engine::AnimationCurveBinding AlphaCurve(engine::AnimationCurve curve) {
@@ -190,9 +171,19 @@ CrayonTray AddCrayonTray(engine::Transform* parent, float y) {
 
 SparkleEffect* AddSparkle(GameObject* go) {
     auto* sparkle = go->AddComponent<SparkleEffect>();
-    GameObject* sparkles = GameObject::Create("Sparkles");
-    sparkle->brightEffect = SparkleSystem("SparkleA", sparkles);
-    sparkle->brightEffect_2 = SparkleSystem("SparkleB", sparkles);
+    engine::Transform* sparkles = GameObject::Create("Sparkles")->transform();
+    BurstDef burst{.color = {1.0f, 0.88f, 0.3f, 1},
+                   .duration = 0.4f,
+                   .lifetime = 0.6f,
+                   .burst = 24,
+                   .speed = 3.0f,
+                   .size = 0.18f,
+                   .endSize = 0.2f,
+                   .sortingOrder = 5};
+    burst.name = "SparkleA";
+    sparkle->brightEffect = MakeBurst(burst, {.parent = sparkles, .hidden = true});
+    burst.name = "SparkleB";
+    sparkle->brightEffect_2 = MakeBurst(burst, {.parent = sparkles, .hidden = true});
     return sparkle;
 }
 

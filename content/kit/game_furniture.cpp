@@ -1,5 +1,6 @@
 #include "content/kit/game_furniture.h"
 
+#include "content/kit/burst.h"
 #include "content/templates/reward_templates.h"
 #include "content/templates/win_templates.h"
 #include "engine/audio/audio.h"
@@ -23,21 +24,20 @@ KidsCheeringPlayer* BuildCheer() {
 }  // namespace
 
 engine::GameObject* MakeEffect(const EffectDef& def) {
-    engine::GameObject* go = engine::GameObject::Create("AppreciationEffect");
-    auto* ps = go->AddComponent<engine::ParticleSystem>();
-    ps->duration = 1.0f;
-    ps->startLifetime = 1.2f;
-    ps->startSpeed = def.startSpeed;
-    ps->startSize = 0.22f;
-    ps->startColor = def.color;
-    ps->rateOverTime = def.rateOverTime;
-    ps->burstCount = def.burstCount;
-    ps->shapeAngle = 180.0f;
-    ps->shapeRadius = def.shapeRadius;
-    ps->endSizeMultiplier = def.endSizeMultiplier;
-    ps->sortingOrder = def.sortingOrder;
-    go->SetActive(false);
-    return go;
+    return MakeBurst({.name = "AppreciationEffect",
+                      .color = def.color,
+                      .loop = true,
+                      .lifetime = 1.2f,
+                      .burst = def.burstCount,
+                      .rate = def.rateOverTime,
+                      .speed = def.startSpeed,
+                      .size = 0.22f,
+                      .radius = def.shapeRadius,
+                      .endSize = def.endSizeMultiplier,
+                      .playOnAwake = true,
+                      .sortingOrder = def.sortingOrder},
+                     {.hidden = true})
+        ->gameObject();
 }
 
 GameFurniture BuildGameFurniture(const GameFurnitureDef& def) {

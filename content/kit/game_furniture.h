@@ -32,7 +32,8 @@ struct PraiseDef {
     PictureDef look{.color = {1, 0.84f, 0.31f, 1}, .raycastTarget = false};
 };
 
-/// The praise burst: a world-space particle effect at the origin, off until the praise turns it on.
+/// What scenes vary in the praise burst (MakeEffect): a looping world burst at the origin, off until the
+/// praise turns it on.
 struct EffectDef {
     float startSpeed = 3.0f;
     engine::Color color{1.0f, 0.8f, 0.15f, 1};

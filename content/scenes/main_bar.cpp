@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/kit/burst.h"
 #include "content/kit/kit.h"
 #include "engine/anim/anim.h"
 #include "engine/storage/storage.h"
@@ -155,18 +156,14 @@ void BuildMenuIcons(GameObject* animator) {
         for (int i = 0; i < 3; ++i)
             icon->mediaAnimationSprites.push_back(engine::Resources::Load<engine::Sprite>(
                 std::string("Menu/icon_") + name + "_" + std::to_string(i)));
-        GameObject* sparkle = kit::Child(go, "Sparkle");
-        auto* burst = sparkle->AddComponent<engine::ParticleSystem>();
-        burst->loop = false;
-        burst->playOnAwake = false;
-        burst->duration = 0.6f;
-        burst->burstCount = 10;
-        burst->rateOverTime = 0;
-        burst->startLifetime = 0.6f;
-        burst->startSpeed = 120;
-        burst->startSize = 12;
-        burst->startColor = Color{1, 0.92f, 0.4f, 1};
-        burst->shapeAngle = 180;
+        kit::MakeBurst({.name = "Sparkle",
+                        .color = {1, 0.92f, 0.4f, 1},
+                        .duration = 0.6f,
+                        .lifetime = 0.6f,
+                        .burst = 10,
+                        .speed = 120,
+                        .size = 12},
+                       {.parent = go->transform(), .canvas = true});
     }
 }
 

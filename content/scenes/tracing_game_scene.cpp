@@ -10,6 +10,8 @@
 #include "activities/tracing/pencil.h"
 #include "activities/tracing/ui_events.h"
 #include "content/content.h"
+#include "content/kit/burst.h"
+#include "content/kit/game_furniture.h"
 #include "content/kit/kit.h"
 #include "content/templates/reward_templates.h"
 #include "content/templates/win_templates.h"
@@ -68,35 +70,6 @@ std::shared_ptr<engine::AnimatorController> PencilController() {
     return controller;
 }
 
-struct SparksDef {
-    bool loop = true;
-    float duration = 1.0f;
-    int burst = 20;
-    float rate = 40;
-    float lifetime = 1.2f;
-    float speed = 3.0f;
-    float size = 0.22f;
-    Color color{1.0f, 0.8f, 0.15f, 1};
-    int sortingOrder = 0;
-    bool playOnAwake = false;
-};
-
-/// A burst of sparks spread all round.
-void Sparks(GameObject* go, const SparksDef& def) {
-    auto* ps = go->AddComponent<engine::ParticleSystem>();
-    ps->loop = def.loop;
-    ps->duration = def.duration;
-    ps->burstCount = def.burst;
-    ps->rateOverTime = def.rate;
-    ps->startLifetime = def.lifetime;
-    ps->startSpeed = def.speed;
-    ps->startSize = def.size;
-    ps->startColor = def.color;
-    ps->shapeAngle = 180;
-    ps->playOnAwake = def.playOnAwake;
-    ps->sortingOrder = def.sortingOrder;
-}
-
 GameObject* Button(engine::Transform* parent, const char* name, const kit::RectDef& rect,
                    const kit::ButtonDef& def) {
     GameObject* go = kit::Child(parent, name, rect);
@@ -147,16 +120,16 @@ void BuildTracingGameScene() {
     GameObject* hand = kit::Child(world, "Hand", {.pivot = {0.1f, 0.1f}, .size = {110, 110}});
     kit::AddPicture(hand, {.sprite = "Tracing/crayon", .raycastTarget = false, .preserveAspect = true})
         ->SetEnabled(false);
-    GameObject* bright = GameObject::Create("BrightEffect");
-    Sparks(bright, {.loop = false,
-                    .duration = 0.3f,
-                    .burst = 10,
-                    .rate = 0,
-                    .lifetime = 0.4f,
-                    .speed = 1.5f,
-                    .size = 0.12f,
-                    .color = {1, 0.9f, 0.4f, 1},
-                    .sortingOrder = 19});
+    GameObject* bright = kit::MakeBurst({.name = "BrightEffect",
+                                         .color = {1, 0.9f, 0.4f, 1},
+                                         .duration = 0.3f,
+                                         .lifetime = 0.4f,
+                                         .burst = 10,
+                                         .speed = 1.5f,
+                                         .size = 0.12f,
+                                         .sortingOrder = 19},
+                                        {})
+                             ->gameObject();
 
     GameObject* canvas = kit::MakeCanvas({.sortingOrder = 10});
     engine::Transform* ui = canvas->transform();
@@ -219,10 +192,8 @@ void BuildTracingGameScene() {
         praise,
         {.sprite = "Math/appreciation", .missing = Color{1, 0.84f, 0.31f, 1}, .raycastTarget = false});
     praise->transform()->SetLocalScale({0, 0, 1});
-    GameObject* effect = GameObject::Create("AppreciationEffect");
-    Sparks(effect, {.playOnAwake = true});
-    effect->SetActive(false);
-    game->appreciationParticleSystem = effect;
+    // The praise burst keeps its sparks' size to the end.
+    game->appreciationParticleSystem = kit::MakeEffect({.endSizeMultiplier = 1.0f});
 
     uiEvents->resetDialog = BuildResetDialog(ui, events);
     GameObject::Create("GameInput")->AddComponent<Tessel::Tracing::GameInput>()->sceneName = "Game";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/kit/burst.h"
 #include "engine/core/core.h"
 #include "engine/debug/debug.h"
 #include "engine/render/render.h"
@@ -54,32 +55,27 @@ const std::vector<EffectRecipe>& Recipes() {
     return recipes;
 }
 
-/// A canvas effect is a UI object, so that its canvas draws it in canvas units.
-engine::ParticleSystem* MakeEffect(const EffectRecipe& r, engine::Transform* parent, bool onCanvas) {
-    engine::GameObject* go =
-        onCanvas ? engine::CreateUIObject(r.tag, parent) : engine::GameObject::Create(r.tag);
-    if (!onCanvas) go->transform()->SetParent(parent, false);
-    auto* ps = go->AddComponent<engine::ParticleSystem>();
-    ps->loop = false;
-    ps->duration = r.duration;
-    ps->startLifetime = r.duration;
-    ps->startSize = r.startSize;
-    ps->startSpeed = r.startSpeed;
-    ps->startColor = r.color;
-    ps->burstCount = r.burst;
-    ps->rateOverTime = 0.0f;
-    ps->shapeAngle = r.spread;
-    ps->gravityModifier = r.gravity;
-    ps->endSizeMultiplier = 0.2f;
-    engine::Gradient fade;
-    fade.SetKeys({{Color::white(), 0.0f}, {Color::white(), 1.0f}},
-                 {{1.0f, 0.0f}, {1.0f, 0.6f}, {0.0f, 1.0f}});
-    ps->colorOverLifetime = fade;
-    ps->playOnAwake = true;
-    ps->material = std::make_shared<engine::Material>();
-    ps->material->SetMainTexture(
-        engine::Resources::Load<engine::Texture2D>(std::string("Particles/") + r.picture));
-    return ps;
+/// The burst a recipe makes; a canvas effect is a UI object, so that its canvas draws it in canvas units.
+kit::BurstDef Burst(const EffectRecipe& r) {
+    return {.name = r.tag,
+            .picture = r.picture,
+            .color = r.color,
+            .duration = r.duration,
+            .lifetime = r.duration,
+            .burst = r.burst,
+            .speed = r.startSpeed,
+            .size = r.startSize,
+            .spread = r.spread,
+            .gravity = r.gravity,
+            .endSize = 0.2f,
+            .fadeOut = true,
+            .playOnAwake = true};
+}
+
+const EffectRecipe* Find(const char* tag) {
+    for (const EffectRecipe& r : Recipes())
+        if (std::string(r.tag) == tag) return &r;
+    return nullptr;
 }
 
 engine::GameObject* BuildParticleManager() {
@@ -92,7 +88,8 @@ engine::GameObject* BuildParticleManager() {
     engine::GameObject* holder = engine::GameObject::Create("Effects");
     holder->transform()->SetParent(root->transform(), false);
     for (const EffectRecipe& r : Recipes())
-        manager->Particles.push_back({MakeEffect(r, holder->transform(), r.canvas), r.tag, r.canvas});
+        manager->Particles.push_back(
+            {kit::MakeBurst(Burst(r), {.parent = holder->transform(), .canvas = r.canvas}), r.tag, r.canvas});
     holder->SetActive(false);
     return root;
 }
@@ -104,34 +101,32 @@ void RegisterParticleTemplates() {
 }
 
 engine::ParticleSystem* BuildEffect(const char* tag, engine::Transform* parent) {
-    for (const EffectRecipe& r : Recipes())
-        if (std::string(r.tag) == tag) return MakeEffect(r, parent, false);
+    if (const EffectRecipe* r = Find(tag)) return kit::MakeBurst(Burst(*r), {.parent = parent});
     engine::Debug::LogError(std::string("Error::BuildEffect:: no effect ") + tag);
     return nullptr;
 }
 
 engine::ParticleSystem* BuildCanvasEffect(const char* tag, engine::Transform* parent, float size,
                                           float speed) {
-    for (const EffectRecipe& r : Recipes()) {
-        if (std::string(r.tag) != tag) continue;
-        engine::ParticleSystem* ps = MakeEffect(r, parent, true);
-        ps->startSize = size;
-        ps->startSpeed = speed;
-        ps->playOnAwake = false;
-        return ps;
+    const EffectRecipe* r = Find(tag);
+    if (!r) {
+        engine::Debug::LogError(std::string("Error::BuildCanvasEffect:: no effect ") + tag);
+        return nullptr;
     }
-    engine::Debug::LogError(std::string("Error::BuildCanvasEffect:: no effect ") + tag);
-    return nullptr;
+    kit::BurstDef def = Burst(*r);
+    def.size = size;
+    def.speed = speed;
+    def.playOnAwake = false;
+    return kit::MakeBurst(def, {.parent = parent, .canvas = true});
 }
 
 engine::ParticleSystem* BuildNoteBurst(engine::Transform* parent) {
+    kit::BurstDef def = Burst(*Find("musicburst"));
+    def.name = "notePS";
     // Canvas units at the keys' scales of 150 to 180: notes of about 60 rising about 200.
-    engine::ParticleSystem* ps = BuildCanvasEffect("musicburst", parent, 0.38f, 1.1f);
-    if (!ps) return nullptr;
-    ps->playOnAwake = true;
-    ps->gameObject()->SetName("notePS");
-    ps->gameObject()->SetActive(false);
-    return ps;
+    def.size = 0.38f;
+    def.speed = 1.1f;
+    return kit::MakeBurst(def, {.parent = parent, .canvas = true, .hidden = true});
 }
 
 const std::vector<Color>& NoteBurstColors() {
@@ -145,24 +140,18 @@ const std::vector<Color>& NoteBurstColors() {
 
 engine::ParticleSystem* AddConfetti(const char* name, engine::GameObject* parent, engine::Color color,
                                     float x, const ConfettiLook& look) {
-    engine::GameObject* go = engine::GameObject::Create(name);
-    go->transform()->SetParent(parent->transform(), false);
-    go->transform()->SetLocalPosition({x, 5.5f, 0});
-    go->transform()->SetLocalEulerAngles({0, 0, 180});  // emits downwards
-    auto* ps = go->AddComponent<engine::ParticleSystem>();
-    ps->loop = true;
-    ps->duration = 1.0f;
-    ps->startLifetime = 3.0f;
-    ps->startSpeed = look.speed;
-    ps->startSize = look.size;
-    ps->startColor = color;
-    ps->rateOverTime = look.rate;
-    ps->shapeAngle = look.angle;
-    ps->shapeRadius = look.radius;
-    ps->gravityModifier = 0.1f;
-    ps->playOnAwake = false;
-    go->SetActive(false);
-    return ps;
+    return kit::MakeBurst(
+        {.name = name,
+         .color = color,
+         .loop = true,
+         .lifetime = 3.0f,
+         .rate = look.rate,
+         .speed = look.speed,
+         .size = look.size,
+         .spread = look.angle,
+         .radius = look.radius,
+         .gravity = 0.1f},
+        {.parent = parent->transform(), .position = {x, 5.5f, 0}, .turn = 180, .hidden = true});
 }
 
 }  // namespace content
