@@ -169,21 +169,30 @@ CrayonTray AddCrayonTray(engine::Transform* parent, float y) {
     return out;
 }
 
-SparkleEffect* AddSparkle(GameObject* go) {
+SparkleEffect* AddSparkle(GameObject* go, engine::Transform* canvas) {
+    // On a canvas, sizes and speeds are canvas units: 72 to a world unit of the main camera's view.
+    const float unit = canvas ? 72.0f : 1.0f;
     auto* sparkle = go->AddComponent<SparkleEffect>();
-    engine::Transform* sparkles = GameObject::Create("Sparkles")->transform();
+    engine::Transform* parent = canvas ? canvas : GameObject::Create("Sparkles")->transform();
     BurstDef burst{.color = {1.0f, 0.88f, 0.3f, 1},
                    .duration = 0.4f,
                    .lifetime = 0.6f,
                    .burst = 24,
-                   .speed = 3.0f,
-                   .size = 0.18f,
+                   .speed = 3.0f * unit,
+                   .size = 0.18f * unit,
                    .endSize = 0.2f,
                    .sortingOrder = 5};
+    // On the page it shows stars, larger since a star fills less of its square than a plain quad.
+    if (canvas) {
+        burst.picture = "sparkle";
+        burst.size = 0.4f * unit;
+        burst.fadeOut = true;
+    }
+    const BurstPlace place{.parent = parent, .canvas = canvas != nullptr, .hidden = true};
     burst.name = "SparkleA";
-    sparkle->brightEffect = MakeBurst(burst, {.parent = sparkles, .hidden = true});
+    sparkle->brightEffect = MakeBurst(burst, place);
     burst.name = "SparkleB";
-    sparkle->brightEffect_2 = MakeBurst(burst, {.parent = sparkles, .hidden = true});
+    sparkle->brightEffect_2 = MakeBurst(burst, place);
     return sparkle;
 }
 

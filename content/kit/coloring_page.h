@@ -63,7 +63,9 @@ std::shared_ptr<engine::AnimationClip> AlphaClip(const std::string& name, float 
 /// shrinks, flies towards `to` and fades out, then idles hidden.
 std::shared_ptr<engine::AnimatorController> SnapshotController(engine::Vector2 from, engine::Vector2 to);
 
-/// A SparkleEffect on `go` with its two bursts under a new root "Sparkles".
-SparkleEffect* AddSparkle(engine::GameObject* go);
+/// A SparkleEffect on `go` with its two bursts: under a new root "Sparkles" for a scene drawn in the
+/// world, or last under `canvas` for one drawn on a canvas, which must then be drawn through the main
+/// camera, since the sparkle goes to the world point of a tap.
+SparkleEffect* AddSparkle(engine::GameObject* go, engine::Transform* canvas = nullptr);
 
 }  // namespace content::kit

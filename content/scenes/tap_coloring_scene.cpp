@@ -99,18 +99,19 @@ GameObject* BuildActivityScreen(GameObject* parent, GameObject* controller) {
 }
 
 void BuildTapColoringScene() {
-    kit::MakeMainCamera(kSky);
+    engine::Camera* camera = kit::MakeMainCamera(kSky);
     GameObject* controller = GameObject::Create("ActivityTapColoring");
     controller->AddComponent<Coloring::ColoringAssets>();
     controller->AddComponent<Coloring::ColoringActivityManager>();
     auto* scene = controller->AddComponent<Coloring::ColoringSceneManager>();
-    kit::AddSparkle(controller);
 
-    GameObject* ui = kit::MakeCanvas({.name = "TapColoringCanvas"});
+    // Through the camera, so that the sparkle at a tap's world point shows on the page.
+    GameObject* ui = kit::MakeCanvas({.name = "TapColoringCanvas", .camera = camera});
     kit::AddPicture(kit::Child(ui, "Background", kit::kFill), {.color = kSky});
     scene->categoryScreen = BuildCategoryScreen(ui, controller);
     scene->activityScreen = BuildActivityScreen(ui, controller);
     scene->activityScreen->SetActive(false);
+    kit::AddSparkle(controller, ui->transform());  // last: drawn over the page
     // The back key does what the navigation button does: home from the categories, back to them from a page.
     GameObject::Create("EscapeListener")->AddComponent<EscapeListener>();
 }

@@ -18,6 +18,7 @@
 #include "activities/tap_coloring/coloring_assets.h"
 #include "activities/tap_coloring/coloring_scene_manager.h"
 #include "content/kit/coloring_page.h"
+#include "framework/effects/sparkle_effect.h"
 #include "tests/activities/coloring/coloring_fixture.h"
 
 namespace {
@@ -246,6 +247,39 @@ TEST_F(TapColoring, AFillIsKeptWithTheWhitenedSquareWhenNextLeavesThePage) {
     EXPECT_EQ(SavedPixel("Toys", 1, 512, 600), kBlack);
     Press("Previous");
     EXPECT_EQ(Pixel(900, 600), kRedCrayon) << "the category's sketch keeps the colours";
+}
+
+TEST_F(TapColoring, AFillSparklesOnThePageWhereTheFingerWasAndTwoSparklesOverlap) {
+    Open("Toys");
+    auto* sparkle = M().GetComponent<SparkleEffect>();
+    ASSERT_NE(sparkle, nullptr);
+    engine::Canvas* page = M().Buffer2->canvas()->rootCanvas();
+    const engine::Camera* camera = page->isScreenSpaceOverlay() ? nullptr : engine::Camera::main();
+    engine::Vector3 c[4];
+    M().Buffer2->rectTransform()->GetWorldCorners(c);
+    const engine::Vector2 lo = engine::WorldToScreenPoint(camera, c[0]);
+    const engine::Vector2 hi = engine::WorldToScreenPoint(camera, c[2]);
+    struct Case {
+        int x, y;
+        engine::ParticleSystem* plays;
+    };
+    for (const Case& t :
+         {Case{900, 600, sparkle->brightEffect.Get()}, Case{300, 100, sparkle->brightEffect_2.Get()}}) {
+        SCOPED_TRACE(std::to_string(t.x) + ", " + std::to_string(t.y));
+        TapPixel(t.x, t.y);
+        engine::ParticleSystem* ps = t.plays;
+        ASSERT_NE(ps, nullptr);
+        EXPECT_TRUE(ps->isPlaying());
+        // Drawn by the page's canvas after the page, so nothing on the page covers it.
+        EXPECT_TRUE(ps->DrawnByCanvas());
+        EXPECT_EQ(engine::Canvas::FindRootCanvas(ps->gameObject()), page);
+        EXPECT_EQ(ps->transform()->parent(), page->transform());
+        EXPECT_GT(ps->transform()->GetSiblingIndex(), Scene().activityScreen->transform()->GetSiblingIndex());
+        const engine::Vector2 at = engine::WorldToScreenPoint(camera, ps->transform()->position());
+        EXPECT_NEAR(at.x, lo.x + (hi.x - lo.x) * (static_cast<float>(t.x) + 0.5f) / kW, 1.0f);
+        EXPECT_NEAR(at.y, lo.y + (hi.y - lo.y) * (static_cast<float>(t.y) + 0.5f) / kH, 1.0f);
+    }
+    EXPECT_TRUE(sparkle->brightEffect->isPlaying()) << "the second sparkle does not cut the first short";
 }
 
 TEST_F(TapColoring, AnOutlineTapCountsAsAChangeSoNextWritesThePage) {
