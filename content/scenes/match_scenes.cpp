@@ -10,6 +10,7 @@
 #include "activities/match/match_option.h"
 #include "activities/match/profession_manager.h"
 #include "content/content.h"
+#include "content/kit/burst.h"
 #include "content/kit/game_furniture.h"
 #include "content/kit/items.h"
 #include "content/kit/kit.h"
@@ -197,18 +198,15 @@ void BuildProfession() {
     manager->characterImage = kit::AddPicture(character, {.raycastTarget = false, .preserveAspect = true});
     character->SetActive(false);
 
-    GameObject* confetti = GameObject::Create("ConfettiBlast");
-    auto* ps = confetti->AddComponent<engine::ParticleSystem>();
-    ps->loop = false;
-    ps->playOnAwake = false;
-    ps->duration = 1.0f;
-    ps->startLifetime = 1.2f;
-    ps->startSpeed = 4.0f;
-    ps->startSize = 0.2f;
-    ps->startColor = Color{1, 0.6f, 0.2f, 1};
-    ps->burstCount = 40;
-    ps->shapeAngle = 180.0f;
-    manager->confettiBlast = ps;
+    // Its blast, and a trickle for the rest of the second.
+    manager->confettiBlast = kit::MakeBurst({.name = "ConfettiBlast",
+                                             .color = {1, 0.6f, 0.2f, 1},
+                                             .lifetime = 1.2f,
+                                             .burst = 40,
+                                             .rate = 10,
+                                             .speed = 4.0f,
+                                             .size = 0.2f},
+                                            {});
 
     GameObject* templates = kit::Child(canvas, "PersonTemplates", kit::kFill);
     for (const Job& j : Jobs()) {
