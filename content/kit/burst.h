@@ -29,8 +29,10 @@ struct BurstDef {
     float radius = 0.0f;    ///< of the emitting disc
     float gravity = 0.0f;   ///< times the world's
     float endSize = 1.0f;   ///< a particle's size at its end, relative to its start
-    /// Fades each particle out over the last 40 % of its life.
-    bool fadeOut = false;
+    /// Each particle fades out from this fraction of its life on; 1: it never fades.
+    float fadeFrom = 1.0f;
+    /// Particles stay where they were born when the burst moves (a trail); else they move with it.
+    bool worldSpace = false;
     bool playOnAwake = false;
     int sortingOrder = 0;
 };
@@ -51,5 +53,7 @@ struct BurstPlace {
 };
 
 engine::ParticleSystem* MakeBurst(const BurstDef& def, const BurstPlace& place);
+/// The burst on an object of the caller's (one that carries more than the burst); `def.name` is unused.
+engine::ParticleSystem* AddBurst(engine::GameObject* go, const BurstDef& def);
 
 }  // namespace content::kit

@@ -186,7 +186,7 @@ SparkleEffect* AddSparkle(GameObject* go, engine::Transform* canvas) {
     if (canvas) {
         burst.picture = "sparkle";
         burst.size = 0.4f * unit;
-        burst.fadeOut = true;
+        burst.fadeFrom = 0.6f;
     }
     const BurstPlace place{.parent = parent, .canvas = canvas != nullptr, .hidden = true};
     burst.name = "SparkleA";

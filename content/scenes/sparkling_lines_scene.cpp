@@ -9,6 +9,7 @@
 #include "activities/sparkling_lines/touch_drawer.h"
 #include "activities/sparkling_lines/tutorial_line_move.h"
 #include "content/content.h"
+#include "content/kit/burst.h"
 #include "content/kit/kit.h"
 #include "engine/audio/audio.h"
 #include "engine/render/render.h"
@@ -43,51 +44,35 @@ std::shared_ptr<engine::Material> Textured(const std::string& path) {
     return m;
 }
 
-engine::Gradient FadeOut() {
-    engine::Gradient g;
-    g.SetKeys({{Color::white(), 0.0f}, {Color::white(), 1.0f}}, {{1.0f, 0.0f}, {1.0f, 0.5f}, {0.0f, 1.0f}});
-    return g;
-}
-
 /// A round burst of glitter, still until played.
 engine::ParticleSystem* AddFirework(GameObject* go, Color color, int count, float speed) {
-    auto* ps = go->AddComponent<engine::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->loop = false;
-    ps->duration = 1.4f;
-    ps->startLifetime = 1.4f;
-    ps->burstCount = count;
-    ps->rateOverTime = 0;
-    ps->shapeAngle = 180;
-    ps->startSpeed = speed;
-    ps->startSize = 0.35f;
-    ps->startColor = color;
-    ps->gravityModifier = 0.12f;
-    ps->endSizeMultiplier = 0.3f;
-    ps->colorOverLifetime = FadeOut();
-    ps->simulationSpace = engine::ParticleSystemSimulationSpace::World;
-    ps->sortingOrder = 20;
-    ps->material = Textured("Particles/sparkle");
-    return ps;
+    return kit::AddBurst(go, {.picture = "sparkle",
+                              .color = color,
+                              .duration = 1.4f,
+                              .lifetime = 1.4f,
+                              .burst = count,
+                              .speed = speed,
+                              .size = 0.35f,
+                              .gravity = 0.12f,
+                              .endSize = 0.3f,
+                              .fadeFrom = 0.5f,
+                              .worldSpace = true,
+                              .sortingOrder = 20});
 }
 
 /// The fizz of a burning spark, looping while shown.
 engine::ParticleSystem* AddSparkFizz(GameObject* go, int order) {
-    auto* ps = go->AddComponent<engine::ParticleSystem>();
-    ps->playOnAwake = true;
-    ps->loop = true;
-    ps->duration = 1;
-    ps->startLifetime = 0.35f;
-    ps->rateOverTime = 70;
-    ps->shapeAngle = 180;
-    ps->startSpeed = 1.6f;
-    ps->startSize = 0.22f;
-    ps->endSizeMultiplier = 0.2f;
-    ps->colorOverLifetime = FadeOut();
-    ps->simulationSpace = engine::ParticleSystemSimulationSpace::World;
-    ps->sortingOrder = order;
-    ps->material = Textured("Particles/sparkle");
-    return ps;
+    return kit::AddBurst(go, {.picture = "sparkle",
+                              .loop = true,
+                              .lifetime = 0.35f,
+                              .rate = 70,
+                              .speed = 1.6f,
+                              .size = 0.22f,
+                              .endSize = 0.2f,
+                              .fadeFrom = 0.5f,
+                              .worldSpace = true,
+                              .playOnAwake = true,
+                              .sortingOrder = order});
 }
 
 void BuildSparklingLines() {

@@ -68,7 +68,7 @@ kit::BurstDef Burst(const EffectRecipe& r) {
             .spread = r.spread,
             .gravity = r.gravity,
             .endSize = 0.2f,
-            .fadeOut = true,
+            .fadeFrom = 0.6f,
             .playOnAwake = true};
 }
 

@@ -55,29 +55,41 @@ TEST_F(Burst, TheDefinitionReachesTheSystem) {
                             .radius = 1.5f,
                             .gravity = 0.1f,
                             .endSize = 0.2f,
-                            .fadeOut = true,
+                            .fadeFrom = 0.6f,
+                            .worldSpace = true,
                             .playOnAwake = true,
                             .sortingOrder = 7};
-    engine::ParticleSystem* ps = kit::MakeBurst(def, {});
-    EXPECT_EQ(ps->gameObject()->name(), "Fizz");
-    EXPECT_TRUE(ps->loop);
-    EXPECT_FLOAT_EQ(ps->duration, 0.4f);
-    EXPECT_FLOAT_EQ(ps->startLifetime, 0.7f);
-    EXPECT_EQ(ps->burstCount, 12);
-    EXPECT_FLOAT_EQ(ps->rateOverTime, 30);
-    EXPECT_FLOAT_EQ(ps->startSpeed, 2.5f);
-    EXPECT_FLOAT_EQ(ps->startSize, 0.3f);
-    EXPECT_EQ(ps->startColor, def.color);
-    EXPECT_FLOAT_EQ(ps->shapeAngle, 60);
-    EXPECT_FLOAT_EQ(ps->shapeRadius, 1.5f);
-    EXPECT_FLOAT_EQ(ps->gravityModifier, 0.1f);
-    EXPECT_FLOAT_EQ(ps->endSizeMultiplier, 0.2f);
-    ASSERT_TRUE(ps->colorOverLifetime.has_value());
-    EXPECT_FLOAT_EQ(ps->colorOverLifetime->Evaluate(0.5f).a, 1.0f) << "whole until 60 % of its life";
-    EXPECT_LT(ps->colorOverLifetime->Evaluate(0.9f).a, 0.5f);
-    EXPECT_TRUE(ps->playOnAwake);
-    EXPECT_EQ(ps->sortingOrder, 7);
-    EXPECT_NE(ps->material, nullptr);
+    GameObject* own = GameObject::Create("Spark");
+    struct Case {
+        const char* what;
+        engine::ParticleSystem* ps;
+        const char* name;
+    };
+    for (const Case& c : {Case{"a burst of its own", kit::MakeBurst(def, {}), "Fizz"},
+                          Case{"a burst on the caller's object", kit::AddBurst(own, def), "Spark"}}) {
+        SCOPED_TRACE(c.what);
+        engine::ParticleSystem* ps = c.ps;
+        EXPECT_EQ(ps->gameObject()->name(), c.name);
+        EXPECT_TRUE(ps->loop);
+        EXPECT_FLOAT_EQ(ps->duration, 0.4f);
+        EXPECT_FLOAT_EQ(ps->startLifetime, 0.7f);
+        EXPECT_EQ(ps->burstCount, 12);
+        EXPECT_FLOAT_EQ(ps->rateOverTime, 30);
+        EXPECT_FLOAT_EQ(ps->startSpeed, 2.5f);
+        EXPECT_FLOAT_EQ(ps->startSize, 0.3f);
+        EXPECT_EQ(ps->startColor, def.color);
+        EXPECT_FLOAT_EQ(ps->shapeAngle, 60);
+        EXPECT_FLOAT_EQ(ps->shapeRadius, 1.5f);
+        EXPECT_FLOAT_EQ(ps->gravityModifier, 0.1f);
+        EXPECT_FLOAT_EQ(ps->endSizeMultiplier, 0.2f);
+        ASSERT_TRUE(ps->colorOverLifetime.has_value());
+        EXPECT_FLOAT_EQ(ps->colorOverLifetime->Evaluate(0.5f).a, 1.0f) << "whole until 60 % of its life";
+        EXPECT_LT(ps->colorOverLifetime->Evaluate(0.9f).a, 0.5f);
+        EXPECT_EQ(ps->simulationSpace, engine::ParticleSystemSimulationSpace::World);
+        EXPECT_TRUE(ps->playOnAwake);
+        EXPECT_EQ(ps->sortingOrder, 7);
+        EXPECT_NE(ps->material, nullptr);
+    }
 
     // Left to the defaults: plain quads that keep their colour and size, played by code.
     engine::ParticleSystem* plain = kit::MakeBurst({}, {});
@@ -86,6 +98,7 @@ TEST_F(Burst, TheDefinitionReachesTheSystem) {
     EXPECT_FALSE(plain->playOnAwake);
     EXPECT_FALSE(plain->loop);
     EXPECT_FLOAT_EQ(plain->endSizeMultiplier, 1.0f);
+    EXPECT_EQ(plain->simulationSpace, engine::ParticleSystemSimulationSpace::Local);
 }
 
 TEST_F(Burst, ThePlaceDecidesTheObjectAndWhoDrawsIt) {
