@@ -27,8 +27,7 @@ const Color kInk{0.16f, 0.25f, 0.45f, 1};
 const Color kCard{0.99f, 0.96f, 0.88f, 1};
 constexpr Vector2 kTileSize{300, 200};
 
-/// Scales the animated object's first child, the panel's window, and shows it only while it has a size
-/// (a window scaled to nothing would still catch taps).
+/// Scales the animated object's first child, the panel's window; scaled to nothing it takes no taps.
 std::shared_ptr<engine::AnimationClip> ScaleTo(const std::string& name, float from, float to) {
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = name;
@@ -38,7 +37,6 @@ std::shared_ptr<engine::AnimationClip> ScaleTo(const std::string& name, float fr
                        if (go->transform()->childCount() == 0) return;
                        GameObject* window = go->transform()->GetChild(0)->gameObject();
                        window->transform()->SetLocalScale({s, s, 1});
-                       window->SetActive(s > 0.01f);
                    });
     return clip;
 }
@@ -76,7 +74,6 @@ engine::Animator* BuildMoreAppsPanel(GameObject* canvas, GameObject* icon, JsonM
     GameObject* window = kit::Child(panel, "MoreAppsPanel", kit::kFill);
     kit::AddPicture(window, {.color = Color{0.05f, 0.1f, 0.2f, 0.7f}});  // blocks the menu behind
     window->transform()->SetLocalScale({0, 0, 1});
-    window->SetActive(false);
 
     GameObject* card = kit::Child(window, "MoreAppsCard", {.size = {1040, 440}});
     kit::AddPicture(card, {.sprite = "UI/panel_hd", .color = kCard, .type = engine::Image::Type::Sliced});

@@ -201,8 +201,22 @@ bool ScreenToWorld(const Transform& t, Vector2 screen, const Camera* camera, Vec
 bool ScreenToLocal(const Transform& t, Vector2 screen, const Camera* camera, Vector2& local) {
     Vector3 world;
     if (!ScreenToWorld(t, screen, camera, world)) return false;
-    Vector3 l = t.InverseTransformPoint(world);
-    local = {l.x, l.y};
+    // Solved in the element's own face, not through the 4x4 inverse: that falls back to the identity
+    // for an element scaled to nothing, which then seemed to cover the screen. A face without area has
+    // no local point; a zero z scale leaves the face whole.
+    const Matrix4x4 m = t.localToWorldMatrix();
+    const Vector3 ax = m.MultiplyVector(Vector3::right());
+    const Vector3 ay = m.MultiplyVector(Vector3::up());
+    const Vector3 d = world - m.MultiplyPoint3x4(Vector3::zero());
+    auto dot = [](Vector3 a, Vector3 b) {
+        return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
+               static_cast<double>(a.z) * b.z;
+    };
+    const double xx = dot(ax, ax), xy = dot(ax, ay), yy = dot(ay, ay);
+    const double det = xx * yy - xy * xy;
+    if (!(det > 1e-12 * xx * yy)) return false;
+    const double dx = dot(ax, d), dy = dot(ay, d);
+    local = {static_cast<float>((yy * dx - xy * dy) / det), static_cast<float>((xx * dy - xy * dx) / det)};
     return true;
 }
 

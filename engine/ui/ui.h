@@ -91,7 +91,8 @@ class RectTransform : public Transform {
 GameObject* CreateUIObject(std::string name, Transform* parent = nullptr);
 
 /// Screen point (pixels from the bottom left) to a point in `rect`'s local space, through `camera`
-/// (null for an overlay canvas). False when the point is not on the rect's plane.
+/// (null for an overlay canvas). False when the point is not on the rect's plane or the rect has no area
+/// (scaled to nothing along x or y): such a rect contains no point.
 bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* camera,
                                         Vector2& local);
 bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* camera,

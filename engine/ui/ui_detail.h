@@ -38,7 +38,8 @@ Camera* DrawCamera(const Canvas& root, bool& drawable);
 
 /// World point on `t`'s plane under a screen point, through the camera (null: overlay).
 bool ScreenToWorld(const Transform& t, Vector2 screen, const Camera* camera, Vector3& world);
-/// Local point under a screen point, through the camera (null: overlay). False off the plane.
+/// Local point under a screen point, through the camera (null: overlay). False off the plane and for
+/// an element without area (scaled to nothing along x or y).
 bool ScreenToLocal(const Transform& t, Vector2 screen, const Camera* camera, Vector2& local);
 
 }  // namespace engine::ui_detail

@@ -234,6 +234,43 @@ TEST_F(EventSystemTest, RaycastsHonourTargetsActivationGroupsAndMasks) {
     }
 }
 
+TEST_F(EventSystemTest, AnElementScaledToNothingIsHitByNothing) {
+    // The element covers 500..800 x 300..500 when whole. A singular transform once fell back to the
+    // identity, which put the screen's bottom left inside the element.
+    struct Case {
+        const char* what;
+        Vector3 scale;        // of the element
+        Vector3 holderScale;  // of its parent, a mask
+        Vector2 at;
+        std::string top;
+    };
+    const Case cases[] = {
+        {"whole, on it", {1, 1, 1}, {1, 1, 1}, {650, 350}, "element"},
+        {"whole, away from it", {1, 1, 1}, {1, 1, 1}, {150, 150}, "below"},
+        {"scaled to nothing, away from it", {0, 0, 1}, {1, 1, 1}, {150, 150}, "below"},
+        {"scaled to nothing, where it was", {0, 0, 1}, {1, 1, 1}, {650, 350}, "below"},
+        {"no width", {0, 1, 1}, {1, 1, 1}, {150, 150}, "below"},
+        {"no height", {1, 0, 1}, {1, 1, 1}, {150, 150}, "below"},
+        {"no depth: the face is whole", {1, 1, 0}, {1, 1, 1}, {650, 350}, "element"},
+        {"no depth, away from it", {1, 1, 0}, {1, 1, 1}, {150, 150}, "below"},
+        {"its mask scaled to nothing", {1, 1, 1}, {0, 0, 1}, {150, 150}, "below"},
+        {"half size, beyond its corner", {0.5f, 0.5f, 1}, {1, 1, 1}, {700, 450}, "below"},
+        {"half size, on it", {0.5f, 0.5f, 1}, {1, 1, 1}, {560, 360}, "element"},
+    };
+    for (const Case& c : cases) {
+        Image* below = AddImage("below", canvas, {0, 0, 1280, 720});
+        Image* holder = AddImage("holder", canvas, {500, 300, 300, 200});
+        holder->raycastTarget = false;
+        holder->gameObject()->AddComponent<Mask>();
+        holder->transform()->SetLocalScale(c.holderScale);
+        Image* element = AddImage("element", holder, {0, 0, 300, 200});  // scaled about its bottom left
+        element->transform()->SetLocalScale(c.scale);
+        EXPECT_EQ(TopName(c.at), c.top) << c.what;
+        DestroyImmediate(below->gameObject());
+        DestroyImmediate(holder->gameObject());
+    }
+}
+
 TEST_F(EventSystemTest, RaycastAllListsEveryHitTopmostFirstThenExtraRaycasters) {
     GameObject* world = GameObject::Create("world");
     EventSystem::AddRaycaster(
