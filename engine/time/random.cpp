@@ -62,12 +62,14 @@ uint32_t Bounded(uint32_t span, Bits bits) {
 
 struct RunSource {
     State state = Seeded(0);
+    uint32_t seed = 0;
     std::vector<double> script;
     size_t scriptNext = 0;
 
     RunSource() {
         OnNewRun([this] {
             state = Seeded(0);
+            seed = 0;
             script.clear();
             scriptNext = 0;
         });
@@ -102,6 +104,11 @@ RunSource& Source() {
 
 void Random::InitState(uint32_t seed) {
     Source().state = Seeded(seed);
+    Source().seed = seed;
+}
+
+uint32_t Random::seed() {
+    return Source().seed;
 }
 
 int Random::Range(int min, int max) {
@@ -172,6 +179,13 @@ SystemRandom::SystemRandom() {
 
 // A constant keeps SystemRandom(n) apart from the run's source seeded with n.
 SystemRandom::SystemRandom(int seed) : state_(Seeded(static_cast<uint32_t>(seed) ^ 0x5EED5EED00000000ull)) {}
+
+SystemRandom SystemRandom::ForRun(uint32_t stream) {
+    SystemRandom r(0);
+    // Another constant keeps these apart from SystemRandom(n) and from the run's source.
+    r.state_ = Seeded(((static_cast<uint64_t>(stream) << 32) | Random::seed()) ^ 0xC0FFEE5EEDull);
+    return r;
+}
 
 uint32_t SystemRandom::NextBits() {
     return Draw(state_);

@@ -42,6 +42,8 @@ class Random {
 
     /// 32 raw bits from the run's generator (never from the script); seeds and GUIDs use these.
     [[nodiscard]] static uint32_t NextBits();
+    /// The seed InitState last gave the run's source (0 at a new run).
+    [[nodiscard]] static uint32_t seed();
 };
 
 /// .NET's System.Random shape: an independent generator per instance, never fed by Random's script.
@@ -52,6 +54,9 @@ class SystemRandom {
     SystemRandom();
     /// Seeded from `seed` alone: the same seed gives the same sequence in every run.
     explicit SystemRandom(int seed);
+    /// A stream of its own for one user of the run, seeded from the run's seed and `stream`: it draws
+    /// nothing from the run's source, so adding such a user changes none of the run's other draws.
+    [[nodiscard]] static SystemRandom ForRun(uint32_t stream);
 
     /// Integer in [0, INT_MAX).
     [[nodiscard]] int Next();

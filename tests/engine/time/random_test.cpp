@@ -244,6 +244,31 @@ TEST_F(SystemRandomTest, InstancesAreIndependentAndDeterministic) {
     EXPECT_EQ(again.Next(), f);
 }
 
+TEST_F(SystemRandomTest, ARunsOwnStreamFollowsTheSeedAndLeavesTheSourceAlone) {
+    auto drawn = [](SystemRandom r) {
+        std::vector<int> out;
+        for (int i = 0; i < 8; ++i) out.push_back(r.Next(1000));
+        return out;
+    };
+    Random::InitState(7);
+    EXPECT_EQ(Random::seed(), 7u);
+    const std::vector<int> plain = Draws(5, 0, 1000);
+
+    Random::InitState(7);
+    const std::vector<int> stream = drawn(SystemRandom::ForRun(1));
+    EXPECT_EQ(Draws(5, 0, 1000), plain) << "the run's source is where it was";
+    EXPECT_EQ(drawn(SystemRandom::ForRun(1)), stream) << "the same seed, the same stream";
+    EXPECT_NE(drawn(SystemRandom::ForRun(2)), stream) << "another stream";
+    Random::InitState(8);
+    EXPECT_NE(drawn(SystemRandom::ForRun(1)), stream) << "another seed";
+
+    Random::SetScript({0.5});
+    (void)drawn(SystemRandom::ForRun(1));
+    EXPECT_EQ(Random::ScriptRemaining(), 1u) << "nor is the script drawn";
+    ResetRun();
+    EXPECT_EQ(Random::seed(), 0u);
+}
+
 TEST_F(SystemRandomTest, FillsBytes) {
     SystemRandom r(5);
     std::vector<uint8_t> bytes(7, 0);
