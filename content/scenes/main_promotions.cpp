@@ -1,6 +1,6 @@
 // The promotion icon at the top left (hidden until a catalogue picture arrives), the more-apps panel
-// with one tile per app of the catalogue, and the cross-promotion prompt, which lies off screen until
-// its picture has arrived.
+// with one tile per app of the catalogue, the house poster with its icon at the top right, and the
+// cross-promotion prompt, which lies off screen until its picture has arrived.
 #include "content/scenes/main_promotions.h"
 
 #include <memory>
@@ -14,6 +14,8 @@
 #include "framework/popups/slide_popup.h"
 #include "services/promotion/cross_promotion.h"
 #include "services/promotion/json_manager.h"
+#include "services/promotion/local_promo.h"
+#include "services/promotion/promo_parental.h"
 #include "services/promotion/round_promo.h"
 
 namespace content {
@@ -61,7 +63,7 @@ engine::Button* TextButton(GameObject* parent, const std::string& name, const st
                            const std::string& method) {
     return kit::AddButton(
         kit::Child(parent, name, rect),
-        {.look = {.sprite = "UI/button_primary", .color = color, .type = engine::Image::Type::Sliced},
+        {.look = {.sprite = "UI/button_plain", .color = color, .type = engine::Image::Type::Sliced},
          .label = kit::LabelDef{.text = label, .fontSize = 34},
          .target = target,
          .method = method});
@@ -195,6 +197,74 @@ void BuildRoundPromo(GameObject* canvas, GameObject* bar) {
     kit::AddButton(button, face, {.target = root, .method = "Open"});
 }
 
+/// The house poster: its icon beside the profile button shows the current house app and opens the
+/// poster; the poster's store link waits behind a hold, its picture alone never leaves the app.
+void BuildLocalPromo(GameObject* canvas) {
+    GameObject* root = kit::Child(canvas, "LocalPromo", kit::kFill);
+    root->SetActive(false);  // wakes once its fields are set
+    auto* local = root->AddComponent<LocalPromo>();
+    for (const auto& [name, id] : kHouseApps) {
+        Promo p;
+        p.marketID = id;
+        p.icon = HousePicture(std::string(name) + "_icon");
+        p.image = engine::Resources::Load<engine::Texture2D>("HousePromo/" + std::string(name) + "_poster");
+        local->promo.push_back(std::move(p));
+    }
+
+    GameObject* icon =
+        kit::Child(root, "LocalPromoIcon", {.anchor = {1, 1}, .size = {110, 110}, .position = {-215, -75}});
+    GameObject* frame = kit::Child(icon, "Frame", {.size = {126, 126}});
+    kit::AddPicture(frame,
+                    {.sprite = "Menu/ring", .color = Color{1, 0.85f, 0.3f, 1}, .raycastTarget = false});
+    local->promoIcon = kit::AddPicture(icon, {.sprite = "HousePromo/puzzles_icon", .preserveAspect = true});
+    kit::AddButton(icon, local->promoIcon.Get(), {.target = root, .method = "ClickIcon"});
+
+    GameObject* poster = kit::Child(root, "LocalPromoPoster", kit::kFill);
+    kit::AddPicture(poster, {.color = Color{0.05f, 0.1f, 0.2f, 0.7f}});  // blocks the menu behind
+    local->poster = poster;
+    GameObject* card = kit::Child(poster, "PosterCard", {.size = {760, 620}});
+    kit::AddPicture(card, {.sprite = "UI/panel_hd", .color = kCard, .type = engine::Image::Type::Sliced});
+    GameObject* title =
+        kit::Child(card, "PosterTitle", {.anchor = {0.5f, 1}, .size = {600, 70}, .position = {0, -55}});
+    kit::AddLabel(title, {.text = "More fun from us!", .fontSize = 42, .color = kInk});
+    TextButton(card, "PosterClose", "X", {.anchor = {1, 1}, .size = {70, 70}, .position = {-50, -50}},
+               Color{0.85f, 0.3f, 0.3f, 1}, root, "PromoComplete");
+    GameObject* picture = kit::Child(card, "PosterPicture", {.size = {480, 300}, .position = {0, 30}});
+    local->promoPanel = picture->AddComponent<engine::RawImage>();
+    local->promoPanel->raycastTarget = false;
+
+    // Held by a grown-up, the ring fills and the store page opens.
+    GameObject* hold =
+        kit::Child(card, "PosterStore", {.anchor = {0.5f, 0}, .size = {440, 90}, .position = {0, 80}});
+    kit::AddPicture(hold, {.sprite = "UI/button_plain",
+                           .color = Color{0.3f, 0.76f, 0.37f, 1},
+                           .type = engine::Image::Type::Sliced});
+    GameObject* track =
+        kit::Child(hold, "Track", {.anchor = {0, 0.5f}, .size = {60, 60}, .position = {50, 0}});
+    kit::AddPicture(track, {.sprite = "Menu/ring", .color = Color{1, 1, 1, 0.35f}, .raycastTarget = false});
+    GameObject* ring = kit::Child(track, "Ring", kit::kFill);
+    engine::Image* fill = kit::AddPicture(ring, {.sprite = "Menu/ring",
+                                                 .color = Color{1, 0.95f, 0.6f, 1},
+                                                 .raycastTarget = false,
+                                                 .type = engine::Image::Type::Filled});
+    fill->fillMethod = engine::Image::FillMethod::Radial360;
+    fill->fillAmount = 0;
+    GameObject* label = kit::Child(hold, "Label", {.size = {340, 80}, .position = {35, 0}});
+    kit::AddLabel(label, {.text = "Hold for the store", .fontSize = 30});
+    auto* gate = hold->AddComponent<PromoParental>();
+    gate->timer = fill;
+    gate->speed = 0.6f;
+    engine::Ref<LocalPromo> promo(local);
+    gate->callback = [promo] {
+        if (LocalPromo* l = promo.Get()) l->ParentalClick();
+    };
+    auto* trigger = hold->AddComponent<engine::EventTrigger>();
+    trigger->Add(engine::EventTriggerType::PointerDown).callback.AddPersistentCall(hold, "Press");
+    trigger->Add(engine::EventTriggerType::PointerUp).callback.AddPersistentCall(hold, "Release");
+    local->parental = gate;
+    root->SetActive(true);
+}
+
 }  // namespace
 
 void BuildMenuPromotions(GameObject* canvas, GameObject* bar) {
@@ -219,6 +289,7 @@ void BuildMenuPromotions(GameObject* canvas, GameObject* bar) {
     // Shown once a picture of the catalogue has arrived.
     icon->SetActive(false);
 
+    BuildLocalPromo(canvas);
     BuildCrossPromotion(canvas);
 }
 

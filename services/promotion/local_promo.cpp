@@ -1,9 +1,11 @@
 #include "services/promotion/local_promo.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "engine/core/run.h"
 #include "engine/debug/debug.h"
 #include "engine/time/random.h"
 #include "framework/helpers/message_table.h"
@@ -35,9 +37,25 @@ void ShowPromo::ClickButton() {
 
 // [SECTION] LocalPromo
 
+namespace {
+
+// The house poster draws from a stream of its own, seeded from the run's seed: the menu it sits in
+// changes nothing that the run's source deals, so seeded runs replay as they did without it.
+engine::SystemRandom& PromoRandom() {
+    constexpr uint32_t kStream = 0x10CA1;
+    static engine::RunValue<std::optional<engine::SystemRandom>> random;
+    if (!*random) *random = engine::SystemRandom::ForRun(kStream);
+    return **random;
+}
+
+}  // namespace
+
 void LocalPromo::Initialize() {
     if (engine::GameObject* p = poster.Get()) p->SetActive(false);
-    if (!promo.empty()) currentPromo = engine::Random::Range(0, static_cast<int>(promo.size()));
+    if (!promo.empty()) currentPromo = PromoRandom().Next(static_cast<int>(promo.size()));
+    // The icon shows the promotion a tap opens from the start, not only after the first rotation.
+    if (engine::Image* icon = promoIcon.Get(); icon && currentPromo >= 0)
+        icon->sprite = promo[static_cast<size_t>(currentPromo)].icon;
     InvokeRepeating("UpdateRoundPromo", AppConstants::PROMO_DELAY, AppConstants::PROMO_DELAY,
                     [this] { UpdateRoundPromo(); });
 }
@@ -45,7 +63,7 @@ void LocalPromo::Initialize() {
 void LocalPromo::UpdateRoundPromo() {
     if (promo.empty()) return;
     const int count = static_cast<int>(promo.size());
-    currentPromo = (engine::Random::Range(0, count) + 1) % count;
+    currentPromo = (PromoRandom().Next(count) + 1) % count;
     if (engine::Image* icon = promoIcon.Get()) icon->sprite = promo[static_cast<size_t>(currentPromo)].icon;
 }
 

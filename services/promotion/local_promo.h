@@ -41,7 +41,8 @@ class LocalPromo : public engine::Component {
 
     /// Initialize.
     void Awake() override { Initialize(); }
-    /// Hides the poster, picks a promotion and rotates every PROMO_DELAY seconds.
+    /// Hides the poster, picks a promotion (from a random stream of its own), shows its icon and rotates
+    /// every PROMO_DELAY seconds.
     virtual void Initialize();
     /// Opens the poster of the current promotion; false (nothing shown) when it cannot.
     virtual bool Show();

@@ -18,6 +18,7 @@
 #include "framework/singletons/instance.h"
 #include "games/puzzle/answer_script.h"
 #include "games/puzzle/puzzle_manager.h"
+#include "services/promotion/local_promo.h"
 #include "services/rating/rate_us_panels.h"
 #include "tests/support/activity_fixture.h"
 
@@ -103,6 +104,12 @@ TEST_F(SceneLayout, EverySceneKeepsItsButtonsOnScreen) {
             popup->Close();
             StepSeconds(0.5);
         }
+        LocalPromo* house = engine::FindObjectOfType<LocalPromo>();
+        ASSERT_NE(house, nullptr);
+        house->ClickIcon();
+        StepFrames(2);
+        ExpectButtonsOnScreen("the house poster");
+        house->Hide();
         for (const char* scene : {"GamePuzzle", "GameTrivia", "GameBlocks", "GameWordplay", "ActivityMath",
                                   "ActivityColoring", "Town", "RewardBook", "PuzzleActivity", "LearningWheel",
                                   "ActivityMusic", "TracingMain", "ActivityBodyParts", "ActivityTapColoring",

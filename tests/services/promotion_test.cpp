@@ -14,6 +14,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/storage/storage.h"
+#include "engine/time/random.h"
 #include "engine/ui/ui.h"
 #include "framework/hooks.h"
 #include "framework/main_menu/main_app_input.h"
@@ -426,11 +427,17 @@ TEST_F(Promotion, LocalPromoRotatesAndKeepsOneBackEntryWhileItsPosterIsOpen) {
     for (const char* id : {"app.a", "app.b", "app.c"})
         local->promo.push_back(
             Promo{.marketID = id, .icon = engine::Sprite::Create(std::make_shared<engine::Texture2D>(1, 1))});
+    engine::Random::InitState(5);
+    const uint32_t next = engine::Random::NextBits();
+    engine::Random::InitState(5);
     local->Initialize();
     EXPECT_FALSE(poster->activeSelf());
-    StepSeconds(AppConstants::PROMO_DELAY + 0.1);
     ASSERT_GE(local->currentPromo, 0);
+    EXPECT_EQ(local->promoIcon->sprite, local->promo[static_cast<size_t>(local->currentPromo)].icon)
+        << "the icon of the current promotion from the start";
+    StepSeconds(3 * AppConstants::PROMO_DELAY + 0.1);
     EXPECT_EQ(local->promoIcon->sprite, local->promo[static_cast<size_t>(local->currentPromo)].icon);
+    EXPECT_EQ(engine::Random::NextBits(), next) << "its draws leave the run's source alone";
 
     local->ClickIcon();
     local->ClickIcon();
