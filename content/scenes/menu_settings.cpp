@@ -1,4 +1,5 @@
-// The settings popup, the FAQ panel, the rate-us, mail and love panels, and the tray's gated buttons.
+// The settings popup, the FAQ panel, the rate-us, mail and love panels, the panel with the maker's
+// developer page, and the tray's gated buttons.
 #include "content/scenes/menu_settings.h"
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "framework/popups/faq_panel.h"
 #include "framework/settings/settings_popup.h"
 #include "services/build_settings.h"
+#include "services/promotion/round_promo.h"
 #include "services/rating/rate_us_panels.h"
 #include "services/rating/rate_us_process.h"
 
@@ -256,6 +258,25 @@ void BuildLove(engine::Transform* parent) {
     panel->webSiteUrl = TESSEL_WEB_SITE_URL;
 }
 
+// [More apps] ------------------------------------------------------------------------------------------
+
+/// The link to every app of the maker in the store; it lies ready for whoever opens it.
+void BuildMoreApps(engine::Transform* parent) {
+    PopupFrame f = Frame(parent, "DeveloperPagePanel", {860, 520});
+    Label(f.body, "Title", "More apps from us",
+          {.anchor = {0.5f, 1}, .size = {640, 80}, .position = {0, -60}}, 48);
+    CloseButton(f.body, f.root);
+    GameObject* picture = kit::Child(f.body, "Picture", {.size = {130, 130}, .position = {0, 60}});
+    kit::AddPicture(picture,
+                    {.sprite = "HousePromo/puzzles_icon", .raycastTarget = false, .preserveAspect = true});
+    Label(f.body, "Message", "Every app we make, on one page of the store.",
+          {.size = {740, 80}, .position = {0, -50}}, 32);
+    TextButton(f.body, "StoreButton", "See them all",
+               {.anchor = {0.5f, 0}, .size = {300, 90}, .position = {0, 90}}, kPink, f.root,
+               "OpenMoreAppsMarket", 34);
+    Finish<MoreAppsPanel>(f);
+}
+
 }  // namespace
 
 void BuildMenuPopups() {
@@ -266,6 +287,7 @@ void BuildMenuPopups() {
     BuildRateUs(t);
     BuildMailUs(t);
     BuildLove(t);
+    BuildMoreApps(t);
 }
 
 void AddTrayButtons(GameObject* tray, float rightX, float step, float size) {

@@ -7,8 +7,8 @@ class GameObject;
 
 namespace content {
 
-/// The popups on a canvas of their own over the menu. Built before the menu's animator, which opens the
-/// rate-us panel when it wakes.
+/// The popups (the more-apps panel too, which nothing opens in code) on a canvas of their own over the
+/// menu. Built before the menu's animator, which opens the rate-us panel when it wakes.
 void BuildMenuPopups();
 /// The gated settings and love buttons in the options tray, right to left from `rightX` (the tray's
 /// units), `step` apart.

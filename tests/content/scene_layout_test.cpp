@@ -19,6 +19,7 @@
 #include "games/puzzle/answer_script.h"
 #include "games/puzzle/puzzle_manager.h"
 #include "services/promotion/local_promo.h"
+#include "services/promotion/round_promo.h"
 #include "services/rating/rate_us_panels.h"
 #include "tests/support/activity_fixture.h"
 
@@ -96,7 +97,7 @@ TEST_F(SceneLayout, EverySceneKeepsItsButtonsOnScreen) {
         // The menu's grown-up popups, one at a time.
         for (SlidePopup* popup : std::initializer_list<SlidePopup*>{
                  InstanceOf<SettingsPopup>(), InstanceOf<FAQPanel>(), InstanceOf<RateUsPanel>(),
-                 InstanceOf<MailUsPanel>(), InstanceOf<LovePanel>()}) {
+                 InstanceOf<MailUsPanel>(), InstanceOf<LovePanel>(), InstanceOf<MoreAppsPanel>()}) {
             ASSERT_NE(popup, nullptr);
             popup->Open(nullptr);
             StepSeconds(1.0);

@@ -1,6 +1,6 @@
 // The house promotions in the app's own menu: the poster opened from its icon holds one back-stack entry
 // and gives it up however it closes, so the next back press reaches the quit flow; its store link opens
-// only after a hold.
+// only after a hold; the more-apps panel's button opens the maker's developer page.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,9 @@
 #include "framework/main_menu/main_app_input.h"
 #include "framework/singletons/instance.h"
 #include "framework/startup/user_input.h"
+#include "services/build_settings.h"
 #include "services/promotion/local_promo.h"
+#include "services/promotion/round_promo.h"
 #include "tests/support/activity_fixture.h"
 
 namespace {
@@ -97,6 +99,17 @@ TEST_F(HousePromotions, ThePostersStoreLinkWaitsForAHold) {
     EXPECT_FALSE(PosterOpen());
     EXPECT_EQ(input->BackCount(), base) << "closed by the store link: the entry goes";
     ExpectBackReachesTheQuitGate();
+}
+
+TEST_F(HousePromotions, TheMoreAppsPanelOpensTheDevelopersPage) {
+    MoreAppsPanel* panel = InstanceOf<MoreAppsPanel>();
+    ASSERT_NE(panel, nullptr);
+    panel->Open({});
+    StepSeconds(1.0);
+    TapObject("DeveloperPagePanel/Body/StoreButton");
+    StepFrames(2);
+    ASSERT_EQ(Application::OpenedUrls().size(), 1u);
+    EXPECT_EQ(Application::OpenedUrls().back(), TESSEL_DEVELOPER_PAGE_URL);
 }
 
 }  // namespace
