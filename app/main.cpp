@@ -171,6 +171,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessel-world: cannot use the data folder %s\n", o.dataDir.c_str());
         return 2;
     }
+    // Addresses built from the folder (file:// reads of the caches) need it whole.
+    std::error_code absoluteError;
+    if (auto whole = std::filesystem::absolute(o.dataDir, absoluteError); !absoluteError)
+        o.dataDir = whole.lexically_normal().string();
     engine::InputScript script;
     bool hasScript = !o.scriptFile.empty();
     if (hasScript && !LoadScript(o.scriptFile, script)) return 2;

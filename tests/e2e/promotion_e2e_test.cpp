@@ -24,13 +24,18 @@ void SeedCatalogue(const std::string& dataDir) {
         if (entry.is_regular_file()) fs::copy_file(entry.path(), to / entry.path().filename());
 }
 
+/// The two push messages the script answers, and the catalogue.
+void SeedFolder(const std::string& dataDir) {
+    fs::create_directories(dataDir + "/push");
+    tessel::test::WriteFileText(dataDir + "/push/01_update.json", R"({"data":{"update":"52"}})");
+    tessel::test::WriteFileText(dataDir + "/push/02_promo.json",
+                                R"({"data":{"promo":"javascript:x","update":"5x"}})");
+    SeedCatalogue(dataDir);
+}
+
 TEST(PromotionScript, OpensTheUpdateRefusesTheBadAddressAndOpensATile) {
     tessel::test::TempDir d;
-    fs::create_directories(d.path() + "/push");
-    tessel::test::WriteFileText(d.path() + "/push/01_update.json", R"({"data":{"update":"52"}})");
-    tessel::test::WriteFileText(d.path() + "/push/02_promo.json",
-                                R"({"data":{"promo":"javascript:x","update":"5x"}})");
-    SeedCatalogue(d.path());
+    SeedFolder(d.path());
 
     const std::string path = std::string(TESSEL_SOURCE_DIR) + "/tests/e2e/scripts/push_promo_round.txt";
     const std::string text = tessel::test::ReadFileText(path);
@@ -47,6 +52,16 @@ TEST(PromotionScript, OpensTheUpdateRefusesTheBadAddressAndOpensATile) {
         EXPECT_TRUE(fs::is_regular_file(d.path() + "/push/" + name + ".delivered")) << name;
         EXPECT_FALSE(fs::exists(d.path() + "/push/" + name)) << name;
     }
+}
+
+TEST(PromotionScript, ADataFolderNamedRelativeToTheWorkingFolderStillReadsTheCachedCatalogue) {
+    tessel::test::TempDir d;
+    SeedFolder(d.path() + "/d1");
+    const std::string path = std::string(TESSEL_SOURCE_DIR) + "/tests/e2e/scripts/push_promo_round.txt";
+    const std::string logFile = d.path() + "/run.log";
+    ASSERT_EQ(tessel::test::RunScript(path, tessel::test::ReadFileText(path), "d1", logFile, d.path()), 0);
+    const std::string log = tessel::test::ReadFileText(logFile);
+    EXPECT_EQ(tessel::test::Count(log, "OpenURL: market://details?id=com.tessel.shapes"), 1) << log;
 }
 
 }  // namespace

@@ -20,8 +20,10 @@ extern char** environ;
 
 namespace tessel::test {
 
-/// `stderrFile`, when given, receives what the run prints to stderr.
-inline int RunApp(std::vector<std::string> args, const std::string& stderrFile = {}) {
+/// `stderrFile`, when given, receives what the run prints to stderr; `workingDir`, when given, is where
+/// the run starts.
+inline int RunApp(std::vector<std::string> args, const std::string& stderrFile = {},
+                  const std::string& workingDir = {}) {
     args.insert(args.begin(), "--offline");
     args.insert(args.begin(), TESSEL_APP_PATH);
     std::vector<char*> argv;
@@ -34,6 +36,7 @@ inline int RunApp(std::vector<std::string> args, const std::string& stderrFile =
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     else
         posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
     pid_t pid = 0;
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -77,7 +80,7 @@ inline RoundScript LoadRoundScript(const std::string& path) {
 /// frame count its first line names, writing the log to `logFile` when given; the exit code, or -1 when
 /// the script has no such line.
 inline int RunScript(const std::string& script, const std::string& text, const std::string& dataDir,
-                     const std::string& logFile = {}) {
+                     const std::string& logFile = {}, const std::string& workingDir = {}) {
     const ScriptHeader h = ReadScriptHeader(text);
     if (h.frames <= 0) return -1;
     std::vector<std::string> args{"--headless",
@@ -93,7 +96,7 @@ inline int RunScript(const std::string& script, const std::string& text, const s
         args.push_back("--log");
         args.push_back(logFile);
     }
-    return RunApp(args);
+    return RunApp(args, {}, workingDir);
 }
 
 /// Feeds a parsed round script to the running engine over `frames` frames of 1/60 s, as `tessel-world
