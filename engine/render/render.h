@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -203,9 +204,15 @@ struct FragmentSpan {
 /// (the result is cached until a texture or the material changes), with targetUv = uv and a clear
 /// destination. A kernel must give what the pixel function gives, within 1/255.
 struct ShaderProgram {
-    BlendMode blend = BlendMode::Alpha;
-    std::function<Color(const Material& material, const FragmentInput& in)> fragment;
-    std::function<void(const Material& material, const FragmentSpan& span)> row;
+    using Fragment = std::function<Color(const Material& material, const FragmentInput& in)>;
+    using Row = std::function<void(const Material& material, const FragmentSpan& span)>;
+    // A constructor, not an aggregate, so that a program given without a kernel is not an incomplete
+    // initialiser.
+    ShaderProgram(BlendMode blend = BlendMode::Alpha, Fragment fragment = {}, Row row = {})
+        : blend(blend), fragment(std::move(fragment)), row(std::move(row)) {}
+    BlendMode blend;
+    Fragment fragment;
+    Row row;
 };
 
 /// Shaders by name. "Default" (alpha blend), "Additive" and "Multiply" are built in; later modules
