@@ -36,9 +36,7 @@ class MenuStart : public tessel::test::ActivityTest {
     void SetUp() override {
         ActivityTest::SetUp();
         Launch();
-        // The first run's tutorial covers the menu.
-        TapObject("TutorialPanel/Card/CloseButton");
-        StepSeconds(0.5);
+        CloseTutorial();
     }
     /// Loads the menu again with the fakes installed (the app's own hooks are back afterwards).
     void Reload() {

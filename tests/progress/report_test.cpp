@@ -39,9 +39,7 @@ class Report : public tessel::test::ActivityTest {
     void SetUp() override {
         ActivityTest::SetUp();
         Launch();
-        // The first run's tutorial covers the menu.
-        TapObject("TutorialPanel/Card/CloseButton");
-        StepSeconds(0.5);
+        CloseTutorial();
     }
     static ProfileManager& Manager() { return *(*ProfileManager::instance).Get(); }
     static ProgressReportUI& Ui() {

@@ -24,8 +24,7 @@ class HousePromotions : public tessel::test::ActivityTest {
     void SetUp() override {
         ActivityTest::SetUp();
         Launch();
-        TapObject("TutorialPanel/Card/CloseButton");
-        StepSeconds(0.5);
+        CloseTutorial();
         input = dynamic_cast<MainAppInput*>(InstanceOf<UserInput>());
         ASSERT_NE(input, nullptr);
         local = engine::FindObjectOfType<LocalPromo>();

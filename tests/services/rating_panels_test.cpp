@@ -21,11 +21,6 @@ namespace {
 
 class RatingPanels : public tessel::test::ActivityTest {
   protected:
-    /// Fresh data folders show the first-run tutorial over the menu.
-    void CloseTutorial() {
-        TapObject("TutorialPanel/Card/CloseButton");
-        StepSeconds(0.5);
-    }
     static bool IsOpen(const SlidePopup* p) {
         return dynamic_cast<const engine::RectTransform*>(p->transform())->offsetMin().x == 0.0f;
     }

@@ -80,6 +80,11 @@ void ActivityTest::Launch() {
     ASSERT_EQ(Active(), "MainScene");
 }
 
+void ActivityTest::CloseTutorial() {
+    TapObject("TutorialPanel/Card/CloseButton");
+    StepSeconds(0.5);
+}
+
 void ActivityTest::Visit(const std::string& scene, double seconds) {
     Changer().ChangeScene(scene, true);
     StepSeconds(seconds);

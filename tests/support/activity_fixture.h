@@ -44,6 +44,8 @@ class ActivityTest : public EngineTest {
 
     /// Opens the app in its launch scene and waits for the main menu.
     void Launch();
+    /// Closes the first-run tutorial that covers the menu on a fresh data folder.
+    void CloseTutorial();
     /// Opens the launch scene as the app starts, without waiting (for a test that plays a script from there).
     void OpenLaunchScene();
     /// Opens `scene` through the scene changer as its menu bubble does and waits `seconds` for it.
