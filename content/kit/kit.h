@@ -23,6 +23,9 @@ struct RectDef {
     engine::Vector2 size{100, 100};  ///< sizeDelta: the size itself where both anchors are one point
     engine::Vector2 position{0, 0};  ///< anchoredPosition
 };
+/// The dark blue of the menu's and most activities' texts.
+inline constexpr engine::Color kInk{0.16f, 0.25f, 0.45f, 1};
+
 /// The whole of the parent's rect.
 inline constexpr RectDef kFill{.anchor = {0, 0}, .anchorMax = engine::Vector2{1, 1}, .size = {0, 0}};
 

@@ -25,7 +25,7 @@ using engine::Vector2;
 constexpr float kBarY = 90;  // the options button's height
 constexpr float kBarButton = 100;
 constexpr float kBarStep = 120;
-const Color kInk{0.16f, 0.25f, 0.45f, 1};
+using kit::kInk;
 
 std::shared_ptr<engine::AnimationClip> ScaleClip(const std::string& name, float from, float to,
                                                  float seconds) {

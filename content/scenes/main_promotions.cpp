@@ -25,7 +25,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-const Color kInk{0.16f, 0.25f, 0.45f, 1};
+using kit::kInk;
 const Color kCard{0.99f, 0.96f, 0.88f, 1};
 constexpr Vector2 kTileSize{300, 200};
 

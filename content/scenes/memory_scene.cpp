@@ -57,7 +57,7 @@ constexpr float kTurnTime = 0.4f;
 constexpr float kExitTime = 0.5f;
 
 const Color kSky{0.72f, 0.88f, 0.98f, 1};
-const Color kInk{0.16f, 0.25f, 0.45f, 1};
+using kit::kInk;
 
 engine::SpritePtr Picture(const std::string& path) {
     return engine::Resources::Load<engine::Sprite>(path);

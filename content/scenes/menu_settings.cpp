@@ -23,7 +23,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-const Color kInk{0.16f, 0.25f, 0.45f, 1};
+using kit::kInk;
 const Color kGreen{0.3f, 0.7f, 0.35f, 1};
 const Color kOrange{0.95f, 0.6f, 0.2f, 1};
 const Color kBlue{0.25f, 0.55f, 0.9f, 1};

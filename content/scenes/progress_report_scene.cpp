@@ -17,7 +17,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-const Color kInk{0.16f, 0.25f, 0.45f, 1};
+using kit::kInk;
 constexpr float kTrackWidth = 560;
 constexpr float kRowHeight = 44;
 constexpr float kTabTop = -215;  // the first row's centre, from the canvas top

@@ -56,7 +56,7 @@ constexpr float kSpawnEdgeInset = 2.05f;
 constexpr std::array<float, 3> kSpawnRows{2.15f, -0.3f, -2.75f};
 
 const Color kSky{0.80f, 0.92f, 0.98f, 1};
-const Color kInk{0.16f, 0.25f, 0.45f, 1};
+using kit::kInk;
 
 // [SECTION] Templates ------------------------------------------------------------------------------------
 

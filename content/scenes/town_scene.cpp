@@ -39,7 +39,7 @@ constexpr float kPlaceRadius = 0.7f;  // world units: a finger's width or so
 // Glide factor: at 60 frames a second a picture covers 0.3 x 30 / 60 = 15 % of its way each frame.
 constexpr float kGlideSpeed = 0.3f;
 
-const Color kInk{0.16f, 0.25f, 0.45f, 1};
+using kit::kInk;
 
 /// A place in the town picture, at the picture's pixels (top left origin), with the scale its prop takes.
 struct PlaceSpec {

@@ -46,7 +46,7 @@ constexpr float kRange = 90;
 /// Where the train waits and where it leaves to, beyond the screen's edges.
 constexpr float kTrainWaitX = 1700;
 constexpr float kTrainGoneX = -1900;
-const Color kInk{0.16f, 0.25f, 0.45f, 1};
+using kit::kInk;
 
 engine::SpritePtr Picture(const std::string& path) {
     return engine::Resources::Load<engine::Sprite>(path);

@@ -32,7 +32,7 @@ using engine::Color;
 using engine::GameObject;
 
 const Color kSky{0.86f, 0.91f, 1.0f, 1};
-const Color kInk{0.16f, 0.25f, 0.45f, 1};
+using kit::kInk;
 const Color kSlotInk{0.48f, 0.56f, 0.72f, 0.55f};
 
 /// A one-unit square with its letter as the child "Letter".
